@@ -1,0 +1,2 @@
+// Placeholder so the module library builds before its first class lands.
+namespace gs {}
