@@ -1,0 +1,5 @@
+#include "platform/kit/kit.h"
+
+namespace gs {
+void registerKitClasses() {}
+}  // namespace gs
