@@ -45,6 +45,30 @@ struct CodecImpl<int> : SimpleCodec<int> {
     Json write(const void* v) const override { return *static_cast<const int*>(v); }
 };
 
+// Layer masks and other bit sets: a number, or an array of bit positions.
+template <>
+struct CodecImpl<unsigned int> : SimpleCodec<unsigned int> {
+    std::string typeName() const override { return "unsigned int"; }
+    void read(void* v, const Json& j, ReadContext& ctx) const override {
+        if (j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0)) {
+            *static_cast<unsigned int*>(v) = j.get<unsigned int>();
+            return;
+        }
+        if (j.is_array()) {
+            unsigned int bits = 0;
+            for (auto& b : j) {
+                if (!b.is_number_integer() || b.get<int>() < 0 || b.get<int>() > 31)
+                    ctx.fail("a bit set lists bit positions 0 to 31");
+                bits |= 1u << b.get<int>();
+            }
+            *static_cast<unsigned int*>(v) = bits;
+            return;
+        }
+        detail::typeMismatch(ctx, "an unsigned int or an array of bit positions", j);
+    }
+    Json write(const void* v) const override { return *static_cast<const unsigned int*>(v); }
+};
+
 template <>
 struct CodecImpl<float> : SimpleCodec<float> {
     std::string typeName() const override { return "float"; }

@@ -111,11 +111,16 @@ public:
     long frame() const { return clock_.frameCount; }
 
     // Services: one instance per type, owned by the engine.
+    // Installing a second service of one type replaces the first.
     template <class T>
-    T& install(std::unique_ptr<T> service) {
-        T& ref = *service;
-        services_[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
-        if constexpr (std::is_base_of_v<Subsystem, T>) subsystems_.push_back(&ref);
+    T& install(std::unique_ptr<T> instance) {
+        T& ref = *instance;
+        auto key = std::type_index(typeid(T));
+        if constexpr (std::is_base_of_v<Subsystem, T>) {
+            if (T* old = this->template service<T>()) std::erase(subsystems_, static_cast<Subsystem*>(old));
+            subsystems_.push_back(&ref);
+        }
+        services_[key] = std::shared_ptr<void>(std::move(instance));
         return ref;
     }
     template <class T>

@@ -35,9 +35,12 @@ public:
 class ReadContext {
 public:
     ReadContext(Engine& engine, std::string file) : engine_(&engine), file_(std::move(file)) {}
+    // Without an engine: for readers of outside documents that hold no asset references.
+    explicit ReadContext(std::string file) : engine_(nullptr), file_(std::move(file)) {}
     virtual ~ReadContext() = default;
 
     Engine& engine() const { return *engine_; }
+    Engine* enginePtr() const { return engine_; }
     const std::string& file() const { return file_; }
     std::string objectPath;  // the object being read
     std::string fieldPath;   // the field being read ("GPLevels[2].enemy")

@@ -169,3 +169,21 @@ TEST_F(ObjectsTest, UnknownFieldOrWrongTypeFailsWithOneLine) {
 }
 
 }  // namespace
+
+namespace {
+struct Ticker : gs::Subsystem {
+    int* frames;
+    explicit Ticker(int* f) : frames(f) {}
+    void beginFrame() override { ++*frames; }
+};
+}  // namespace
+
+TEST(EngineServices, InstallingAgainReplacesTheService) {
+    gs::test::EngineFixture f;
+    int first = 0, second = 0;
+    f.e().install(std::make_unique<Ticker>(&first));
+    f.e().install(std::make_unique<Ticker>(&second));
+    f.stepFrames(2);
+    EXPECT_EQ(first, 0) << "the replaced service is no longer ticked";
+    EXPECT_EQ(second, 2);
+}
