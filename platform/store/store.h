@@ -1,0 +1,14 @@
+#pragma once
+// The settings store module: registration and installation into an engine.
+#include "platform/store/settings_store.h"
+
+namespace gs {
+
+// The store has no component classes; kept so every module registers the same way.
+void registerStoreClasses();
+
+// Headless engines get a memory store, others the file at defaultStorePath(). A runner given
+// `--store PATH` opens that file itself and calls installStore(engine, store).
+void installStore(Engine& engine, bool headless);
+
+}  // namespace gs
