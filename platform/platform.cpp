@@ -1,15 +1,20 @@
 #include "platform/platform.h"
 
 #include "platform/core/engine.h"
+#include "platform/services/services.h"
+#include "platform/store/store.h"
 
 namespace gs {
 
-void registerPlatformClasses() {}
+void registerPlatformClasses() {
+    registerStoreClasses();
+    registerServicesClasses();
+}
 
 void installPlatform(Engine& engine, const PlatformOptions& options) {
-    (void)engine;
-    (void)options;
     registerPlatformClasses();
+    // The settings store is the runner's to open (it knows --store); tests install a memory one.
+    installServices(engine, options.headless);
 }
 
 }  // namespace gs
