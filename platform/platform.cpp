@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "platform/anim/anim.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/services/services.h"
 #include "platform/store/store.h"
@@ -9,12 +11,16 @@ namespace gs {
 void registerPlatformClasses() {
     registerStoreClasses();
     registerServicesClasses();
+    registerAnimClasses();
+    registerAudioClasses();
 }
 
 void installPlatform(Engine& engine, const PlatformOptions& options) {
     registerPlatformClasses();
     // The settings store is the runner's to open (it knows --store); tests install a memory one.
     installServices(engine, options.headless);
+    installAnim(engine, options.headless);
+    installAudio(engine, options.headless);
 }
 
 }  // namespace gs
