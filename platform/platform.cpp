@@ -3,6 +3,7 @@
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/store/store.h"
 
@@ -13,6 +14,7 @@ void registerPlatformClasses() {
     registerServicesClasses();
     registerAnimClasses();
     registerAudioClasses();
+    registerSceneClasses();
 }
 
 void installPlatform(Engine& engine, const PlatformOptions& options) {
@@ -21,6 +23,7 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
     installServices(engine, options.headless);
     installAnim(engine, options.headless);
     installAudio(engine, options.headless);
+    installScene(engine, options.headless);
 }
 
 }  // namespace gs

@@ -1,0 +1,105 @@
+// The grimshot executable: the headless demo run, the scene checker over shipped and broken
+// assets, and bad flags.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/scene/temp_assets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+std::string binary() {
+    return std::string(GS_BINARY_DIR) + "/grimshot";
+}
+
+RunResult run(const std::string& args) {
+    RunResult r;
+    FILE* p = popen((binary() + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+struct RunnerTest : ::testing::Test {
+    void SetUp() override {
+        if (!fs::exists(binary()))
+            GTEST_SKIP() << "build the grimshot target first: " << binary() << " is missing";
+    }
+};
+
+TEST_F(RunnerTest, DemoSceneRunsHeadlessAndPrintsItsLog) {
+    RunResult r = run("--headless --scene Demo --frames 120");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("SceneManager: loading \"Demo\" (build index 2)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("DemoSpinner: Spinner started"), std::string::npos);
+    EXPECT_NE(r.output.find("DemoSpinner: Arena/Crate (1) says the spinner made a quarter turn"),
+              std::string::npos);
+    EXPECT_NE(r.output.find("DemoSpinner: showed marker \"50\""), std::string::npos);
+    EXPECT_NE(r.output.find("grimshot: ran 120 frames, 2.00 game seconds"), std::string::npos);
+}
+
+TEST_F(RunnerTest, StartsAtBuildIndexZeroAndCountsGameSeconds) {
+    RunResult r = run("--seconds 0.5");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("grimshot: no window yet, running headless"), std::string::npos);
+    EXPECT_NE(r.output.find("SceneManager: loading \"PrivacyPolicy\" (build index 0)"), std::string::npos);
+    EXPECT_NE(r.output.find("grimshot: ran 30 frames"), std::string::npos) << r.output;
+}
+
+TEST_F(RunnerTest, CheckScenesPassesShippedAssetsAndNamesTheBrokenField) {
+    RunResult ok = run("--check-scenes");
+    EXPECT_EQ(ok.code, 0) << ok.output;
+    EXPECT_NE(ok.output.find("check-scenes: 0 problems"), std::string::npos);
+
+    gs::test::TempAssets copy;
+    fs::copy(GS_ASSETS_DIR, copy.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ifstream in(copy.root() / "scenes/demo.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string scene = text.str();
+    auto at = scene.find("\"degreesPerSecond\"");
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, 18, "\"degreesPerSec\"");
+    copy.write("scenes/demo.json", scene);
+
+    RunResult bad = run("--check-scenes --assets " + quoted(copy.root()));
+    EXPECT_EQ(bad.code, 1) << bad.output;
+    EXPECT_NE(
+        bad.output.find("scenes/demo.json: Spinner: DemoSpinner.degreesPerSec: unknown field of DemoSpinner"),
+        std::string::npos)
+        << bad.output;
+    EXPECT_NE(bad.output.find("check-scenes: 1 problem in"), std::string::npos);
+}
+
+TEST_F(RunnerTest, BadFlagsPrintUsageAndExitTwo) {
+    for (const char* args : {"--bogus", "--frames", "--frames many", "--frames 2 --seconds 1"}) {
+        SCOPED_TRACE(args);
+        RunResult r = run(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.output.find("usage: grimshot"), std::string::npos);
+    }
+    RunResult unknown = run("--scene Nowhere --frames 1");
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_NE(unknown.output.find("SceneManager: no scene \"Nowhere\" in the build list"), std::string::npos);
+}
+
+}  // namespace
