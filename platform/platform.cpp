@@ -3,9 +3,11 @@
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui.h"
 
 namespace gs {
 
@@ -15,6 +17,8 @@ void registerPlatformClasses() {
     registerAnimClasses();
     registerAudioClasses();
     registerSceneClasses();
+    registerUiClasses();
+    registerInputClasses();
 }
 
 void installPlatform(Engine& engine, const PlatformOptions& options) {
@@ -24,6 +28,8 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
     installAnim(engine, options.headless);
     installAudio(engine, options.headless);
     installScene(engine, options.headless);
+    installUi(engine, options.headless);
+    installInput(engine, options.headless);
 }
 
 }  // namespace gs

@@ -1,0 +1,64 @@
+#include "platform/input/virtual_stick.h"
+
+#include "platform/input/virtual_controls.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
+
+namespace gs {
+
+void VirtualStick::reflect(Reflect<VirtualStick>& r) {
+    r.field("horizontalAxis", &VirtualStick::horizontalAxis);
+    r.field("verticalAxis", &VirtualStick::verticalAxis);
+    r.field("axesToUse", &VirtualStick::axesToUse);
+    r.field("movementRange", &VirtualStick::movementRange);
+    r.field("floating", &VirtualStick::floating);
+}
+
+bool VirtualStick::onPointerDown(const PointerEvent& e) {
+    if (pointer_ != kNone) return true;  // another finger already steers it
+    pointer_ = e.pointerId;
+    origin_ = e.position;
+    if (!floating)
+        if (auto* r = gameObject().get<UiRect>()) origin_ = r->screenRect().center();
+    follow(e.position);
+    return true;
+}
+
+bool VirtualStick::onDrag(const PointerEvent& e) {
+    if (e.pointerId != pointer_) return false;
+    follow(e.position);
+    return true;
+}
+
+bool VirtualStick::onPointerUp(const PointerEvent& e) {
+    if (e.pointerId != pointer_) return true;
+    release();
+    return true;
+}
+
+void VirtualStick::follow(Vec2 position) {
+    float scale = 1;
+    if (auto* c = gameObject().getInParent<Canvas>()) scale = c->scaleFactor();
+    float range = movementRange * scale;
+    Vec2 v = range > 0 ? (position - origin_) / range : Vec2(0, 0);
+    float len = glm::length(v);
+    if (len > 1) v /= len;
+    if (axesToUse == StickAxes::OnlyHorizontal) v.y = 0;
+    if (axesToUse == StickAxes::OnlyVertical) v.x = 0;
+    feed(v);
+}
+
+void VirtualStick::feed(Vec2 v) {
+    value_ = v;
+    auto* controls = engine().service<VirtualControls>();
+    if (!controls) return;
+    if (axesToUse != StickAxes::OnlyVertical) controls->setAxis(horizontalAxis, v.x, this);
+    if (axesToUse != StickAxes::OnlyHorizontal) controls->setAxis(verticalAxis, v.y, this);
+}
+
+void VirtualStick::release() {
+    pointer_ = kNone;
+    feed({0, 0});
+}
+
+}  // namespace gs

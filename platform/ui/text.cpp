@@ -1,0 +1,21 @@
+#include "platform/ui/text.h"
+
+namespace gs {
+
+void Text::reflect(Reflect<Text>& r) {
+    r.inherit<Graphic>();
+    r.field("text", &Text::text_);
+    r.field("fontSize", &Text::fontSize);
+    r.field("alignment", &Text::alignment);
+    r.field("bold", &Text::bold);
+    r.field("font", &Text::font);
+    r.operation("setText", &Text::setText);
+}
+
+void Text::setText(std::string value) {
+    if (value == text_) return;
+    text_ = std::move(value);
+    ++changes_;
+}
+
+}  // namespace gs
