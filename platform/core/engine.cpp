@@ -495,8 +495,9 @@ void Engine::tickRoutines() {
         r->handle.resume();
         if (r->handle.done()) r->done = true;
     }
-    auto dead = std::remove_if(routines_.begin(), routines_.end(), [](std::unique_ptr<RoutineState>& r) {
-        return r->done || r->cancelled || !r->ownerAnchor->object;
+    // Live routines first, in their order; the finished ones are freed from the tail.
+    auto dead = std::stable_partition(routines_.begin(), routines_.end(), [](const std::unique_ptr<RoutineState>& r) {
+        return !(r->done || r->cancelled || !r->ownerAnchor->object);
     });
     for (auto it = dead; it != routines_.end(); ++it) (*it)->handle.destroy();
     routines_.erase(dead, routines_.end());

@@ -82,6 +82,17 @@ TEST_F(RoutineTest, StopByNameStopsEveryInstance) {
     EXPECT_FALSE(w.isRoutineRunning("Loop"));
 }
 
+TEST_F(RoutineTest, FinishedRoutinesBeforeLiveOnesAreFreedCleanly) {
+    w.startRoutine("Short", w.WaitGame(0.01));
+    w.startRoutine("Loop", w.Forever());
+    w.startRoutine("Short", w.WaitGame(0.01));
+    w.startRoutine("Loop", w.Forever());
+    f.stepFrames(5);
+    EXPECT_EQ(f.e().routineCount(), 2u);
+    EXPECT_TRUE(w.isRoutineRunning("Loop"));
+    EXPECT_FALSE(w.isRoutineRunning("Short"));
+}
+
 TEST_F(RoutineTest, InvokeByNameFiresLater) {
     w.invoke("Flash", 0.3f);
     EXPECT_TRUE(w.isInvoking("Flash"));
