@@ -1,0 +1,25 @@
+#include "platform/physics/collider.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace gs {
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        for (auto* rb : o->getAll<Rigidbody>())
+            if (rb->enabled()) return rb;
+    return nullptr;
+}
+
+void Collider::onEnable() {
+    if (auto* w = engine().service<PhysicsWorld>()) w->colliderEnabled(*this);
+}
+
+void Collider::onDisable() {
+    if (auto* w = engine().service<PhysicsWorld>()) w->colliderDisabled(*this);
+}
+
+}  // namespace gs
