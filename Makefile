@@ -20,7 +20,7 @@ play: build
 	./scripts/play.sh $(BUILD)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	./scripts/test.sh $(BUILD) $(JOBS)
 
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release

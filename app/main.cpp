@@ -1,5 +1,6 @@
-// Grimshot's executable. There is no window yet, so every run is the headless runner: it starts
-// a scene of the build list and steps it at a fixed 1/60 s, printing the engine log to stderr.
+// Grimshot's executable: the game in a window, or the headless runner that starts a scene of the
+// build list and steps it at a fixed 1/60 s, printing the engine log to stderr.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/core/reflect.h"
 #include "platform/core/assets.h"
 #include "platform/platform.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/store/store.h"
 
@@ -21,8 +23,13 @@ namespace {
 const char* const kUsage =
     "usage: grimshot [--headless] [--scene NAME] [--frames N | --seconds S] [--assets DIR]\n"
     "                [--store PATH] [--set KEY=VALUE]... [--dump-store]\n"
+    "                [--windowed WxH] [--fullscreen] [--no-vsync] [--screenshot FILE]\n"
     "       grimshot --check-scenes [--assets DIR]\n"
-    "  --headless       run without a window or sound (the only mode for now)\n"
+    "  --headless       run without a window or sound\n"
+    "  --windowed WxH   open a window of that size (default 1280x720)\n"
+    "  --fullscreen     fill the screen\n"
+    "  --no-vsync       do not wait for the display between frames\n"
+    "  --screenshot F   after the last frame (--frames N), write it to the PNG file F\n"
     "  --scene NAME     start at this scene of the build list (default: build index 0)\n"
     "  --frames N       run N frames of 1/60 s (default 600)\n"
     "  --seconds S      run until S game seconds have passed\n"
@@ -30,7 +37,7 @@ const char* const kUsage =
     "  --check-scenes   load every scene, prefab and resource; print each problem; exit 1 if any\n"
     "  --store PATH     keep the settings in the file PATH\n"
     "  --set KEY=VALUE  write a setting before the run (VALUE: 5, 0.5 or \"text\")\n"
-    "  --dump-store     print every setting and exit\n";
+    "  --dump-store     print every setting, sorted, when the run ends\n";
 
 struct Options {
     bool headless = false;
@@ -42,6 +49,8 @@ struct Options {
     std::string assets = GS_ASSETS_DIR;
     std::optional<std::string> store;
     std::vector<std::string> sets;
+    std::optional<std::string> screenshot;
+    gs::RenderOptions render;
 };
 
 bool parseNumber(const std::string& text, double& out) {
@@ -97,6 +106,23 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--set") {
             if (!value(v)) return false;
             o.sets.push_back(v);
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
+        } else if (a == "--windowed") {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (!value(v)) return false;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--windowed needs a size like 1280x720, not \"" + v + "\"";
+                return false;
+            }
+            o.render.width = w;
+            o.render.height = h;
+        } else if (a == "--fullscreen") {
+            o.render.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            o.render.vsync = false;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -104,6 +130,10 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.frames && o.seconds) {
         error = "--frames and --seconds exclude each other";
+        return false;
+    }
+    if (o.screenshot && !o.frames) {
+        error = "--screenshot needs --frames N";
         return false;
     }
     return true;
@@ -128,10 +158,14 @@ int main(int argc, char** argv) {
 
     gs::Engine engine;
     gs::registerPlatformClasses();
-    gs::registerSceneClasses();
     gs::registerGameClasses(gs::Registry::global());
-    gs::installPlatform(engine, gs::PlatformOptions{true});
-    gs::installScene(engine, opt.assets, true);
+    // The scene checker needs no window.
+    const bool headless = opt.headless || opt.checkScenes;
+    gs::PlatformOptions platform;
+    platform.headless = headless;
+    platform.render = opt.render;
+    gs::installPlatform(engine, platform);
+    gs::installScene(engine, opt.assets, headless);
 
     if (opt.checkScenes) {
         auto problems = gs::checkAssets(engine, opt.assets);
@@ -141,11 +175,10 @@ int main(int argc, char** argv) {
         return problems.empty() ? 0 : 1;
     }
 
-    if (!opt.headless) engine.log("grimshot: no window yet, running headless");
-
-    // A run that names the store, or changes or prints it, works on the file; others on memory.
+    // A player's run keeps progress in the user's data folder; a headless run works on memory
+    // unless it names the store, changes it or prints it.
     std::unique_ptr<gs::SettingsStore> store;
-    if (opt.store || opt.dumpStore || !opt.sets.empty())
+    if (!headless || opt.store || opt.dumpStore || !opt.sets.empty())
         store = gs::openFileStore(opt.store ? *opt.store : gs::defaultStorePath(), engine.logger());
     else
         store = gs::openMemoryStore();
@@ -157,10 +190,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (opt.dumpStore) {
-        std::fputs(gs::formatStoreDump(settings).c_str(), stdout);
-        return 0;
-    }
 
     auto* scenes = engine.service<gs::SceneManager>();
     bool started = opt.scene ? scenes->loadSceneNow(*opt.scene) : scenes->loadSceneNow(0);
@@ -171,7 +200,17 @@ int main(int argc, char** argv) {
 
     const float frameTime = 1.0f / 60.0f;
     long frames = 0;
-    if (opt.seconds) {
+    if (!headless && !opt.frames && !opt.seconds) {
+        // The player's game: real frame times, until the window closes or the game quits.
+        auto last = std::chrono::steady_clock::now();
+        while (!engine.quitRequested()) {
+            auto now = std::chrono::steady_clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            engine.step(dt);
+            ++frames;
+        }
+    } else if (opt.seconds) {
         // Game seconds: a slowed clock needs more frames; the cap keeps a stopped clock finite.
         const long cap = static_cast<long>(std::ceil(*opt.seconds / frameTime)) * 100 + 1;
         while (engine.clock().time + 1e-6 < *opt.seconds && frames < cap && !engine.quitRequested()) {
@@ -189,5 +228,15 @@ int main(int argc, char** argv) {
     std::snprintf(summary, sizeof summary, "grimshot: ran %ld frames, %.2f game seconds", frames,
                   engine.clock().time);
     engine.log(summary);
+    if (opt.screenshot) {
+        auto* renderer = engine.service<gs::Renderer>();
+        if (!renderer || !renderer->screenshot(*opt.screenshot)) {
+            std::fprintf(stderr, "grimshot: could not write the screenshot %s\n", opt.screenshot->c_str());
+            return 1;
+        }
+        engine.log("grimshot: screenshot written to " + *opt.screenshot);
+    }
+    // The store as the run left it.
+    if (opt.dumpStore) std::fputs(gs::formatStoreDump(settings).c_str(), stdout);
     return 0;
 }

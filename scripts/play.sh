@@ -1,5 +1,11 @@
 #!/usr/bin/env bash
-# Runs the demo scene headless for two seconds and prints its log (make play).
+# Starts the game (make play): in a window when there is a display, else headless for a few
+# seconds with its log on standard error.
 set -euo pipefail
 build="${1:-build}"
-exec "$build/grimshot" --headless --scene Demo --frames 120
+shift || true
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/grimshot" "$@"
+fi
+echo "grimshot: no display found, running headless" >&2
+exec "$build/grimshot" --headless --seconds 10 "$@"

@@ -54,6 +54,12 @@ struct ArsenalWeapon {
     // The magazine and reserve the ammunition counter shows.
     virtual int magazineCount() const { return 0; }
     virtual int reserveCount() const { return 0; }
+    // Whether the aim command zooms this weapon (the weapon's own `canZoom`).
+    virtual bool allowsZoom() const { return true; }
+    // Asked by the movement controller when a reload was requested; true when it started one.
+    virtual bool CheckForReload() { return false; }
+    // Seconds the manager reports `switching` after making this weapon current.
+    virtual float switchReadyTime() const { return 0.6f; }
 };
 
 // The game's aim class: updated by the player controller every frame.

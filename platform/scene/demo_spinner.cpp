@@ -3,11 +3,18 @@
 #include <cmath>
 
 #include "platform/scene/resources.h"
+#include "platform/store/settings_store.h"
 
 namespace gs {
 
 void DemoSpinner::start() {
     log("DemoSpinner: " + gameObject().path() + " started");
+    // Counts the runs in the settings store, so a second run shows the first was kept.
+    if (auto* store = countRuns ? engine().service<SettingsStore>() : nullptr) {
+        int runs = store->getInt("DemoRuns") + 1;
+        store->setInt("DemoRuns", runs);
+        log("DemoSpinner: run " + std::to_string(runs));
+    }
     invoke("Report", reportAfter);
 }
 

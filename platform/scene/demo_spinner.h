@@ -11,6 +11,7 @@ class DemoSpinner : public Behaviour {
 public:
     float degreesPerSecond = 90;
     float reportAfter = 1;
+    bool countRuns = false;  // counts runs in the settings store ("DemoRuns")
     std::string marker;
     EventList onReport;
 
@@ -18,6 +19,7 @@ public:
         r.field("degreesPerSecond", &DemoSpinner::degreesPerSecond)
             .field("reportAfter", &DemoSpinner::reportAfter)
             .field("marker", &DemoSpinner::marker)
+            .field("countRuns", &DemoSpinner::countRuns)
             .field("onReport", &DemoSpinner::onReport);
         r.operation("Report", &DemoSpinner::Report).operation("Announce", &DemoSpinner::Announce);
     }

@@ -1,0 +1,109 @@
+// Frames per second of the OpenGL backend at 1280 x 720 (Mesa's software renderer under
+// xvfb-run): a floor, 30 lit zombie-sized models and the sky, against a frame that only clears.
+// The argument is the number of models; 0 shows what the floor and the sky cost on their own.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "platform/core/behaviour.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_lighting.h"
+
+using namespace gs;
+
+namespace {
+
+double clearFrameSeconds = 0;
+
+std::unique_ptr<Engine> openEngine(benchmark::State& state) {
+    EngineOptions eo;
+    eo.echoLog = false;
+    auto e = std::make_unique<Engine>(eo);
+    RenderOptions o;
+    o.headless = false;
+    o.hidden = true;
+    o.vsync = false;
+    installRender(*e, o);
+    if (!e->service<Renderer>()->backend().windowed()) {
+        state.SkipWithError("no display for an OpenGL window; run under xvfb-run");
+        return nullptr;
+    }
+    return e;
+}
+
+Camera& addCamera(Engine& e, CameraClearFlags clear) {
+    auto& o = e.activeScene().create("Camera");
+    o.setTag("MainCamera");
+    o.transform().setPosition({0, 1.7f, -12});
+    o.transform().lookAt({0, 1, 0});
+    auto& cam = o.add<Camera>();
+    cam.clearFlags = clear;
+    return cam;
+}
+
+void run(benchmark::State& state, Engine& e) {
+    for (int i = 0; i < 3; ++i) e.step(1.0f / 60);  // buffers and shaders made
+    for (auto _ : state) e.step(1.0f / 60);
+    state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ClearOnly(benchmark::State& state) {
+    auto e = openEngine(state);
+    if (!e) return;
+    addCamera(*e, CameraClearFlags::SolidColor);
+    auto start = std::chrono::steady_clock::now();
+    run(state, *e);
+    clearFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                        double(state.iterations() + 3);
+}
+BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_FloorSkyAndZombies(benchmark::State& state) {
+    auto e = openEngine(state);
+    if (!e) return;
+    Scene& s = e->activeScene();
+    addCamera(*e, CameraClearFlags::Skybox);
+    auto& lighting = s.create("Lighting").add<SceneLighting>();
+    lighting.skybox = std::make_shared<Material>("Sky");
+    lighting.skybox->setFloat("_Rotation", 40);
+    lighting.fog = true;
+    auto& sun = s.create("Sun");
+    sun.transform().setEulerAngles({45, 30, 0});
+    sun.add<Light>();
+    for (int i = 0; i < 2; ++i) {
+        auto& lamp = s.create("Lamp");
+        lamp.transform().setPosition({i ? 4.0f : -4.0f, 3, 2});
+        auto& l = lamp.add<Light>();
+        l.type = LightType::Point;
+        l.range = 12;
+    }
+    auto& floor = s.create("Floor");
+    floor.transform().setLocalScale({6, 1, 6});
+    auto& fr = floor.add<MeshRenderer>();
+    fr.mesh = "Plane";
+    fr.materials = {std::make_shared<Material>("Standard", Color{0.3f, 0.32f, 0.28f, 1})};
+    auto skin = std::make_shared<Material>("Standard");
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        auto& z = s.create("Zombie");
+        z.transform().setPosition({float(i % 6) * 2.5f - 6.25f, 0, float(i / 6) * 3.0f});
+        z.transform().setEulerAngles({0, 180.0f + i * 13, 0});
+        auto& mr = z.add<MeshRenderer>();
+        mr.mesh = "Zombie";
+        mr.materials = {skin};
+    }
+    auto start = std::chrono::steady_clock::now();
+    run(state, *e);
+    double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                   double(state.iterations() + 3);
+    if (clearFrameSeconds > 0) state.counters["clear_fps_ratio"] = clearFrameSeconds / frame;
+}
+BENCHMARK(BM_FloorSkyAndZombies)->Arg(30)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+#pragma once
+// Impact effects by surface, bullet marks and tracers, all taken from a PooledSpawner and hidden
+// again (back to the pool) after their lifetime. The surface is read from the hit object's tag:
+// "Flesh" and "HitBox" bleed, "Water" splashes, "Metal" sparks, anything else throws dust.
+#include <string_view>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+
+namespace gs {
+
+class Collider;
+class PooledSpawner;
+struct RaycastHit;
+
+enum class Surface { Blood, Water, Metal, Dust };
+
+class ImpactFx : public Behaviour {
+public:
+    // Authored: pool indices of the spawner (below 0: none).
+    Ref<PooledSpawner> spawner;  // empty: the first spawner in the scene
+    int bloodIndex = -1, splashIndex = -1, sparksIndex = -1, dustIndex = -1;
+    int markIndex = -1, meleeMarkIndex = -1, tracerIndex = -1;
+    float effectLifetime = 1.5f;
+    float markLifetime = 20;
+    int maxMarks = 40;  // the oldest mark goes when a new one would pass this
+    float tracerLifetime = 0.25f;
+
+    static void reflect(Reflect<ImpactFx>& r);
+
+    static Surface surfaceOf(std::string_view tag);
+    int indexFor(Surface s) const;
+
+    GameObject* impactEffects(Collider* hit, Vec3 position, bool fromNpc, bool melee, Vec3 normal);
+    GameObject* bulletMarks(const RaycastHit& hit, bool melee);
+    GameObject* bulletTracers(Vec3 direction, Vec3 position, float dist, float swimDist, bool fromPlayer);
+
+    std::size_t liveMarks() const { return marks_; }
+
+    void awake() override;
+    void update() override;
+
+private:
+    struct Timed {
+        Ref<GameObject> object;
+        double due;
+        bool mark;
+    };
+    PooledSpawner* pool();
+    GameObject* place(int index, Vec3 position, Quat rotation, float lifetime, bool mark);
+    std::vector<Timed> timed_;
+    std::size_t marks_ = 0;
+};
+
+}  // namespace gs

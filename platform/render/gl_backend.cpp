@@ -1,0 +1,639 @@
+#include "platform/render/gl_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <unordered_map>
+
+#include "platform/render/font_atlas.h"
+#include "platform/render/gl_shaders.h"
+#include "platform/render/png_writer.h"
+#include "platform/render/sdl_window.h"
+
+namespace gs {
+
+namespace {
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint loc(const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint l = glGetUniformLocation(id, name);
+        locations.emplace(name, l);
+        return l;
+    }
+    void set(const char* n, int v) { glUniform1i(loc(n), v); }
+    void set(const char* n, float v) { glUniform1f(loc(n), v); }
+    void set(const char* n, Vec3 v) { glUniform3f(loc(n), v.x, v.y, v.z); }
+    void set(const char* n, Color c) { glUniform4f(loc(n), c.r, c.g, c.b, c.a); }
+    void set(const char* n, const Mat4& m) { glUniformMatrix4fv(loc(n), 1, GL_FALSE, &m[0][0]); }
+};
+
+GLuint compile(GLenum type, const char* src, std::string* error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error) *error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool link(Program& p, const char* vs, const char* fs, std::string* error) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return false;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) return false;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        if (error) *error = log;
+        return false;
+    }
+    return true;
+}
+
+// GPU objects outlive neither their context nor a context change: meshes are process-wide, so
+// each handle checks that the context that made it still lives before freeing or reusing it.
+using ContextLife = std::shared_ptr<bool>;
+
+struct GlMesh : Mesh::GpuHandle {
+    ContextLife alive;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+    ~GlMesh() override {
+        if (!*alive) return;
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ebo);
+        glDeleteVertexArrays(1, &vao);
+    }
+};
+
+struct GlTarget : RenderTexture::GpuHandle {
+    ContextLife alive;
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool depthOnly = false;
+    int depthBits = 0;
+    ~GlTarget() override {
+        if (!*alive) return;
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &color);
+        glDeleteTextures(1, &depth);
+    }
+};
+
+// Builds (or rebuilds after a change of size or format) the GL objects of a target.
+GlTarget* targetOf(RenderTexture& rt, const ContextLife& alive) {
+    auto* t = dynamic_cast<GlTarget*>(rt.gpu.get());
+    if (t && t->alive == alive && t->width == rt.width && t->height == rt.height &&
+        t->depthOnly == rt.depthOnly() && t->depthBits == rt.depthBits)
+        return t;
+    auto fresh = std::make_unique<GlTarget>();
+    fresh->alive = alive;
+    t = fresh.get();
+    t->width = rt.width, t->height = rt.height, t->depthOnly = rt.depthOnly(), t->depthBits = rt.depthBits;
+    glGenFramebuffers(1, &t->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    if (!rt.depthOnly()) {
+        glGenTextures(1, &t->color);
+        glBindTexture(GL_TEXTURE_2D, t->color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.width, rt.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->color, 0);
+    }
+    if (rt.depthBits > 0 || rt.depthOnly()) {
+        glGenTextures(1, &t->depth);
+        glBindTexture(GL_TEXTURE_2D, t->depth);
+        GLenum fmt = rt.depthBits >= 32 ? GL_DEPTH_COMPONENT32F
+                                        : (rt.depthBits == 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24);
+        GLenum type = rt.depthBits >= 32 ? GL_FLOAT : GL_UNSIGNED_INT;
+        glTexImage2D(GL_TEXTURE_2D, 0, fmt, rt.width, rt.height, 0, GL_DEPTH_COMPONENT, type, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t->depth, 0);
+    }
+    if (rt.depthOnly()) {
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    rt.gpu = std::move(fresh);
+    return t;
+}
+
+struct SpriteVertex {
+    Vec3 position;
+    Color color;
+    Vec2 uv;
+    Vec2 local;
+};
+
+class GlRenderBackend : public RenderBackend {
+public:
+    explicit GlRenderBackend(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
+    ~GlRenderBackend() override {
+        frame_.reset();
+        glDeleteVertexArrays(1, &emptyVao_);
+        glDeleteVertexArrays(1, &spriteVao_);
+        glDeleteBuffers(1, &spriteVbo_);
+        glDeleteTextures(1, &history_);
+        glDeleteTextures(1, &atlasTexture_);
+        for (Program* p : {&standard_, &unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_})
+            glDeleteProgram(p->id);
+        *alive_ = false;
+    }
+
+    bool init(std::string* error) {
+        struct Build {
+            Program* p;
+            const char* vs;
+            const char* fs;
+            const char* name;
+        };
+        for (Build b : {Build{&standard_, glsl::kMeshVertex, glsl::kStandardFragment, "Standard"},
+                        Build{&unlit_, glsl::kMeshVertex, glsl::kUnlitFragment, "Unlit"},
+                        Build{&rain_, glsl::kMeshVertex, glsl::kRainFragment, "Rain"},
+                        Build{&depth_, glsl::kMeshVertex, glsl::kDepthFragment, "DepthOnly"},
+                        Build{&sky_, glsl::kScreenVertex, glsl::kSkyFragment, "Sky"},
+                        Build{&copy_, glsl::kScreenVertex, glsl::kCopyFragment, "Copy"},
+                        Build{&sprite_, glsl::kSpriteVertex, glsl::kSpriteFragment, "Sprite"}}) {
+            std::string why;
+            if (!link(*b.p, b.vs, b.fs, &why)) {
+                if (error) *error = std::string("shader ") + b.name + ": " + why;
+                return false;
+            }
+        }
+        glGenVertexArrays(1, &emptyVao_);
+        glGenVertexArrays(1, &spriteVao_);
+        glGenBuffers(1, &spriteVbo_);
+        glBindVertexArray(spriteVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+        auto attrib = [](GLuint i, int n, std::size_t offset) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                                  reinterpret_cast<void*>(offset));
+        };
+        attrib(0, 3, offsetof(SpriteVertex, position));
+        attrib(1, 4, offsetof(SpriteVertex, color));
+        attrib(2, 2, offsetof(SpriteVertex, uv));
+        attrib(3, 2, offsetof(SpriteVertex, local));
+        glBindVertexArray(0);
+        start_ = std::chrono::steady_clock::now();
+        return true;
+    }
+
+    const char* name() const override { return "opengl"; }
+    bool windowed() const override { return true; }
+    Vec2 size() const override { return window_->drawableSize(); }
+    bool pumpEvents(WindowEvents* sink) override { return window_->pump(sink); }
+
+    void beginFrame() override {
+        ++stats_.frames;
+        Vec2 s = size();
+        int w = std::max(1, int(s.x)), h = std::max(1, int(s.y));
+        if (!frame_ || frame_->width != w || frame_->height != h) {
+            frame_ = std::make_unique<RenderTexture>(w, h, 24);
+            targetOf(*frame_, alive_);
+            historyValid_ = false;
+        }
+        auto* t = static_cast<GlTarget*>(frame_->gpu.get());
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    void renderPass(const CameraPass& pass) override {
+        ++stats_.passes;
+        current_ = nullptr;
+        GlTarget* target =
+            pass.target ? targetOf(*pass.target, alive_) : static_cast<GlTarget*>(frame_->gpu.get());
+        if (pass.target) ++pass.target->renderedFrames;
+        bool depthOnly = pass.target && pass.target->depthOnly();
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        glViewport(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
+        glScissor(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glColorMask(!depthOnly, !depthOnly, !depthOnly, !depthOnly);
+        switch (pass.clear) {
+            case CameraClearFlags::Skybox:
+            case CameraClearFlags::SolidColor:
+                glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Nothing:
+                break;
+        }
+        const Mat4 viewProjection = pass.projection * pass.view;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        // Closed meshes hide their back faces; planes and quads are seen from both sides.
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        for (auto& item : pass.opaque) drawItem(pass, item, viewProjection, depthOnly);
+        // The sky goes behind everything drawn so far, so it only shades the pixels left uncovered.
+        if (pass.clear == CameraClearFlags::Skybox && !depthOnly) drawSky(pass);
+        if (!depthOnly) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (auto& item : pass.transparent) drawItem(pass, item, viewProjection, false);
+            drawEffects(pass, viewProjection);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+        glDisable(GL_CULL_FACE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (!pass.target) motionBlur(pass);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void drawUi(const UiDrawList& list) override {
+        if (list.quads.empty()) return;
+        stats_.uiQuads += long(list.quads.size());
+        auto* t = static_cast<GlTarget*>(frame_->gpu.get());
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        glViewport(0, 0, t->width, t->height);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(sprite_.id);
+        sprite_.set("uViewProjection", orthoMatrix(0, float(t->width), 0, float(t->height), -1, 1));
+        bindAtlas();
+        sprite_.set("uAtlas", 0);
+        std::vector<SpriteVertex> batch;
+        int mode = -1;
+        float fill = 2, start = 0;
+        bool clockwise = true;
+        auto flush = [&] {
+            if (batch.empty()) return;
+            sprite_.set("uMode", mode);
+            sprite_.set("uFill", fill);
+            sprite_.set("uFillStart", start);
+            sprite_.set("uFillClockwise", clockwise ? 1.0f : 0.0f);
+            drawSprites(batch);
+            batch.clear();
+        };
+        for (auto& q : list.quads) {
+            int m = q.textured ? 2 : 0;
+            float f = q.radial ? std::clamp(q.radialFill, 0.0f, 1.0f) : 2.0f;
+            if (m != mode || f != fill ||
+                (q.radial && (q.radialStart != start || q.radialClockwise != clockwise))) {
+                flush();
+                mode = m, fill = f, start = q.radialStart, clockwise = q.radialClockwise;
+            }
+            if (q.radial && f <= 0) continue;
+            Vec3 a(q.min.x, q.min.y, 0), b(q.max.x, q.min.y, 0), c(q.max.x, q.max.y, 0),
+                d(q.min.x, q.max.y, 0);
+            // Font atlas rows run top down; UI quads are bottom up.
+            SpriteVertex va{a, q.color, {q.uvMin.x, q.uvMax.y}, {-1, -1}},
+                vb{b, q.color, {q.uvMax.x, q.uvMax.y}, {1, -1}},
+                vc{c, q.color, {q.uvMax.x, q.uvMin.y}, {1, 1}},
+                vd{d, q.color, {q.uvMin.x, q.uvMin.y}, {-1, 1}};
+            batch.insert(batch.end(), {va, vb, vc, va, vc, vd});
+        }
+        flush();
+        glDisable(GL_BLEND);
+    }
+
+    void endFrame() override {
+        auto* t = static_cast<GlTarget*>(frame_->gpu.get());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, t->width, t->height, 0, 0, t->width, t->height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        window_->swap();
+        framesShown_ = true;
+    }
+
+    bool screenshot(const std::string& path, std::string* error) override {
+        if (!frame_ || !framesShown_) {
+            if (error) *error = "no frame drawn yet for " + path;
+            return false;
+        }
+        auto* t = static_cast<GlTarget*>(frame_->gpu.get());
+        std::vector<std::uint8_t> pixels(std::size_t(t->width) * t->height * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        for (std::size_t i = 3; i < pixels.size(); i += 4)
+            pixels[i] = 255;  // the screen has no see-through parts
+        return writePngBottomUp(path, t->width, t->height, pixels, error);
+    }
+
+private:
+    GlMesh& meshOf(const Mesh& m) {
+        if (auto* g = dynamic_cast<GlMesh*>(m.gpu.get()); g && g->alive == alive_) return *g;
+        auto g = std::make_unique<GlMesh>();
+        g->alive = alive_;
+        glGenVertexArrays(1, &g->vao);
+        glGenBuffers(1, &g->vbo);
+        glGenBuffers(1, &g->ebo);
+        glBindVertexArray(g->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(unsigned)),
+                     m.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glBindVertexArray(0);
+        g->count = GLsizei(m.indices.size());
+        auto& ref = *g;
+        m.gpu = std::move(g);
+        return ref;
+    }
+
+    Program& programFor(const std::string& shader, bool depthOnly) {
+        if (depthOnly || shader == "DepthOnly") return depth_;
+        if (shader == "Rain") return rain_;
+        if (shader == "Standard") return standard_;
+        return unlit_;  // "Unlit", "Particle", "Additive", "UI" and unknown names
+    }
+
+    void setCommon(Program& p, const CameraPass& pass, const Mat4& viewProjection) {
+        p.set("uViewProjection", viewProjection);
+        p.set("uCameraPosition", pass.position);
+        p.set("uFog", pass.settings.fog ? 1 : 0);
+        Color fc = pass.settings.fogColor;
+        p.set("uFogColor", Vec3(fc.r, fc.g, fc.b));
+        p.set("uFogDensity", pass.settings.fogDensity);
+        if (&p != &standard_) return;
+        Color a = pass.settings.ambientLight;
+        p.set("uAmbient", Vec3(a.r, a.g, a.b));
+        p.set("uHasSun", pass.hasSun ? 1 : 0);
+        p.set("uSunDirection", pass.sun.direction);
+        p.set("uSunColor", Vec3(pass.sun.color.r, pass.sun.color.g, pass.sun.color.b) * pass.sun.intensity);
+        int n = int(pass.lights.size());
+        p.set("uLightCount", n);
+        Vec4 pos[4]{}, col[4]{}, spot[4]{};
+        for (int i = 0; i < n; ++i) {
+            auto& l = pass.lights[i];
+            pos[i] = Vec4(l.position, std::max(l.range, 1e-3f));
+            col[i] = Vec4(l.color.r, l.color.g, l.color.b, 1) * l.intensity;
+            spot[i] = Vec4(l.direction,
+                           l.type == LightType::Spot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f);
+        }
+        glUniform4fv(p.loc("uLightPosition"), 4, &pos[0][0]);
+        glUniform4fv(p.loc("uLightColor"), 4, &col[0][0]);
+        glUniform4fv(p.loc("uLightSpot"), 4, &spot[0][0]);
+    }
+
+    void drawItem(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection, bool depthOnly) {
+        if (!item.mesh || !item.material) return;
+        ++stats_.draws;
+        Program& p = programFor(item.shader, depthOnly);
+        if (current_ != &p) {
+            glUseProgram(p.id);
+            current_ = &p;
+            setCommon(p, pass, viewProjection);
+        }
+        const Material& m = *item.material;
+        Color c = m.paintColor();
+        c = {c.r * item.tint.r, c.g * item.tint.g, c.b * item.tint.b, c.a * item.tint.a};
+        p.set("uModel", item.model);
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(p.loc("uNormalMatrix"), 1, GL_FALSE, &normal[0][0]);
+        p.set("uColor", c);
+        if (&p == &rain_) {
+            p.set("rainViewMatrix", m.getMatrix("rainViewMatrix"));
+            p.set("rainProjectionMatrix", m.getMatrix("rainProjectionMatrix"));
+            p.set("uTime", elapsed());
+            RenderTextureRef depth = m.getTexture("rainDepthTexture");
+            GlTarget* t = depth ? live(depth->gpu.get()) : nullptr;
+            p.set("uHasRainDepth", t && t->depth ? 1 : 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, t ? t->depth : 0);
+            p.set("rainDepthTexture", 0);
+        } else if (&p != &depth_) {
+            RenderTextureRef tex = m.getTexture("_MainTexture");
+            GlTarget* t = tex ? live(tex->gpu.get()) : nullptr;
+            GLuint id = t ? (t->color ? t->color : t->depth) : 0;
+            p.set("uHasTexture", id ? 1 : 0);
+            if (&p == &unlit_) p.set("uDepthTexture", t && !t->color ? 1 : 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, id);
+            p.set("uMainTex", 0);
+        }
+        GlMesh& g = meshOf(*item.mesh);
+        if (item.mesh->twoSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            // A mirrored model (negative scale) turns its triangles inside out.
+            glCullFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_FRONT : GL_BACK);
+        }
+        bool additive = m.shader == "Additive" && !depthOnly;
+        if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    void drawSky(const CameraPass& pass) {
+        current_ = nullptr;
+        glDisable(GL_CULL_FACE);
+        glUseProgram(sky_.id);
+        Mat4 rotationOnly = pass.view;
+        rotationOnly[3] = Vec4(0, 0, 0, 1);
+        sky_.set("uInverseViewProjection", glm::inverse(pass.projection * rotationOnly));
+        const Material* m = pass.sky;
+        auto colorOr = [&](const char* n, Color fallback) {
+            return m && m->hasProperty(n) ? m->getColor(n) : fallback;
+        };
+        Color tint = colorOr("_SkyTint", {0.42f, 0.6f, 0.88f, 1});
+        Color ground = colorOr("_GroundColor", {0.35f, 0.33f, 0.3f, 1});
+        sky_.set("uSkyTint", Vec3(tint.r, tint.g, tint.b));
+        sky_.set("uGroundColor", Vec3(ground.r, ground.g, ground.b));
+        sky_.set("uExposure", m && m->hasProperty("_Exposure") ? m->getFloat("_Exposure") : 1.0f);
+        sky_.set("uRotation", m ? m->getFloat("_Rotation") : 0.0f);
+        sky_.set("uStars", m ? m->getFloat("_Stars") : 0.0f);
+        sky_.set("uHasSun", pass.hasSun ? 1 : 0);
+        sky_.set("uSunDirection", pass.sun.direction);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    void drawEffects(const CameraPass& pass, const Mat4& viewProjection) {
+        if (pass.lines.empty() && pass.particles.empty()) return;
+        current_ = nullptr;
+        glDisable(GL_CULL_FACE);  // ribbons and sprites face whichever way they were built
+        glUseProgram(sprite_.id);
+        sprite_.set("uViewProjection", viewProjection);
+        sprite_.set("uFill", 2.0f);
+        Mat4 camToWorld = glm::inverse(pass.view);
+        Vec3 right = Vec3(camToWorld[0]), up = Vec3(camToWorld[1]);
+        std::vector<SpriteVertex> v;
+        sprite_.set("uMode", 0);
+        for (auto& line : pass.lines) {
+            ++stats_.lines;
+            for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
+                Vec3 a = line.points[i], b = line.points[i + 1];
+                Vec3 side = glm::cross(b - a, pass.position - a);
+                side = length(side) > 1e-6f ? normalized(side) * (line.width * 0.5f)
+                                            : right * (line.width * 0.5f);
+                SpriteVertex va{a - side, line.color, {}, {}}, vb{a + side, line.color, {}, {}},
+                    vc{b + side, line.color, {}, {}}, vd{b - side, line.color, {}, {}};
+                v.insert(v.end(), {va, vb, vc, va, vc, vd});
+            }
+        }
+        drawSprites(v);
+        v.clear();
+        sprite_.set("uMode", 1);
+        for (auto& ps : pass.particles) {
+            if (!ps.particles) continue;
+            if (ps.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            for (auto& p : *ps.particles) {
+                ++stats_.particles;
+                Color c{p.color.r * ps.tint.r, p.color.g * ps.tint.g, p.color.b * ps.tint.b,
+                        p.color.a * ps.tint.a};
+                if (ps.fadeOut) c.a *= std::max(0.0f, 1 - p.age / p.lifetime);
+                Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+                SpriteVertex a{p.position - r - u, c, {}, {-1, -1}}, b{p.position + r - u, c, {}, {1, -1}},
+                    cc{p.position + r + u, c, {}, {1, 1}}, d{p.position - r + u, c, {}, {-1, 1}};
+                v.insert(v.end(), {a, b, cc, a, cc, d});
+            }
+            drawSprites(v);
+            v.clear();
+            if (ps.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+    }
+
+    void drawSprites(const std::vector<SpriteVertex>& v) {
+        if (v.empty()) return;
+        glBindVertexArray(spriteVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(SpriteVertex)), v.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size()));
+        glBindVertexArray(0);
+    }
+
+    // Blends the previous frames over this one, then keeps the result for the next frame.
+    void motionBlur(const CameraPass& pass) {
+        auto* t = static_cast<GlTarget*>(frame_->gpu.get());
+        if (pass.motionBlur <= 0) {
+            historyValid_ = false;
+            return;
+        }
+        if (!history_ || historyW_ != t->width || historyH_ != t->height) {
+            glDeleteTextures(1, &history_);
+            glGenTextures(1, &history_);
+            glBindTexture(GL_TEXTURE_2D, history_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            historyW_ = t->width, historyH_ = t->height;
+            historyValid_ = false;
+        }
+        if (historyValid_) {
+            current_ = nullptr;
+            glUseProgram(copy_.id);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, history_);
+            copy_.set("uSource", 0);
+            copy_.set("uAlpha", pass.motionBlur);
+            glDisable(GL_DEPTH_TEST);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDisable(GL_BLEND);
+        }
+        glBindTexture(GL_TEXTURE_2D, history_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, t->width, t->height);
+        historyValid_ = true;
+    }
+
+    void bindAtlas() {
+        glActiveTexture(GL_TEXTURE0);
+        const FontAtlas& atlas = FontAtlas::shared();
+        if (!atlasTexture_ && atlas.width() > 0) {
+            glGenTextures(1, &atlasTexture_);
+            glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                         atlas.pixels().data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    }
+
+    float elapsed() const {
+        return std::chrono::duration<float>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+    GlTarget* live(RenderTexture::GpuHandle* h) const {
+        auto* t = dynamic_cast<GlTarget*>(h);
+        return t && t->alive == alive_ ? t : nullptr;
+    }
+
+    std::unique_ptr<SdlWindow> window_;
+    ContextLife alive_ = std::make_shared<bool>(true);
+    std::unique_ptr<RenderTexture> frame_;
+    Program standard_, unlit_, rain_, depth_, sky_, copy_, sprite_;
+    Program* current_ = nullptr;
+    GLuint emptyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0;
+    GLuint history_ = 0, atlasTexture_ = 0;
+    int historyW_ = 0, historyH_ = 0;
+    bool historyValid_ = false;
+    bool framesShown_ = false;
+    std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> openGlBackend(const RenderOptions& options, std::string* error) {
+    auto window = SdlWindow::open(options, error);
+    if (!window) return nullptr;
+    if (epoxy_gl_version() < 33) {
+        if (error) *error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version());
+        return nullptr;
+    }
+    auto backend = std::make_unique<GlRenderBackend>(std::move(window));
+    if (!backend->init(error)) return nullptr;
+    return backend;
+}
+
+}  // namespace gs

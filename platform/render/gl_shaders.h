@@ -1,0 +1,20 @@
+#pragma once
+// GLSL sources of the built-in shaders (OpenGL 3.3 core).
+
+namespace gs::glsl {
+
+// Meshes: position 0, normal 1, uv 2.
+extern const char* const kMeshVertex;
+extern const char* const kStandardFragment;  // sun, up to 4 point or spot lights, ambient, fog
+extern const char* const kUnlitFragment;
+extern const char* const kRainFragment;  // drops cut away under occluders of the rain depth map
+extern const char* const kDepthFragment;
+// A full-screen triangle from gl_VertexID.
+extern const char* const kScreenVertex;
+extern const char* const kSkyFragment;
+extern const char* const kCopyFragment;  // the previous frame, blended for motion blur
+// Coloured, optionally textured quads: particles, lines (world), UI (pixels).
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+
+}  // namespace gs::glsl

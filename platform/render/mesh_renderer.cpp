@@ -1,0 +1,40 @@
+#include "platform/render/mesh_renderer.h"
+
+namespace gs {
+
+MaterialRef MeshRenderer::sharedMaterial() {
+    if (materials.empty() || !materials[0]) {
+        if (materials.empty()) materials.emplace_back();
+        materials[0] = std::make_shared<Material>("Standard");
+    }
+    return materials[0];
+}
+
+void MeshRenderer::setSharedMaterial(MaterialRef m) {
+    if (materials.empty()) materials.emplace_back();
+    materials[0] = std::move(m);
+}
+
+const Model* MeshRenderer::model() {
+    if (resolved_ != mesh || (!model_ && !reported_)) {
+        resolved_ = mesh;
+        reported_ = false;
+        std::string error;
+        model_ = MeshLibrary::global().model(mesh, &error);
+        if (!model_) {
+            reported_ = true;
+            engine().log("MeshRenderer on " + gameObject().path() + ": " + error);
+        }
+    }
+    return model_;
+}
+
+std::pair<Vec3, float> MeshRenderer::worldBounds() {
+    const Model* m = model();
+    if (!m) return {transform().position(), 0};
+    const Mat4& w = transform().localToWorldMatrix();
+    float s = std::max({glm::length(Vec3(w[0])), glm::length(Vec3(w[1])), glm::length(Vec3(w[2]))});
+    return {Vec3(w * Vec4(m->boundsCenter, 1)), m->boundsRadius * s};
+}
+
+}  // namespace gs

@@ -1,0 +1,39 @@
+#pragma once
+// Draws a mesh (a primitive or a composite model) with shared materials.
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+namespace gs {
+
+class MeshRenderer : public Component {
+public:
+    std::string mesh = "Cube";  // a primitive name or a model from assets/models/
+    // Part i of a model uses materials[i], or the last one when there are fewer; a model part's own
+    // colour multiplies the material colour.
+    std::vector<MaterialRef> materials;
+
+    static void reflect(Reflect<MeshRenderer>& r) {
+        r.field("mesh", &MeshRenderer::mesh);
+        r.field("materials", &MeshRenderer::materials);
+    }
+
+    // The first shared material; one is made (white "Standard") when there is none, so writes to
+    // it are never lost.
+    MaterialRef sharedMaterial();
+    void setSharedMaterial(MaterialRef m);
+    // Null (and one log line) when the mesh name is unknown.
+    const Model* model();
+    // World-space bounding sphere; radius 0 without a model.
+    std::pair<Vec3, float> worldBounds();
+
+private:
+    std::string resolved_;
+    const Model* model_ = nullptr;
+    bool reported_ = false;
+};
+
+}  // namespace gs

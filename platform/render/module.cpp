@@ -1,2 +1,0 @@
-// Placeholder so the module library builds before its first class lands.
-namespace gs {}

@@ -1,0 +1,122 @@
+#pragma once
+// What the renderer hands a backend: one pass per camera, already culled and sorted, then the UI,
+// then present. The null backend counts; the OpenGL one draws.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/scene_lighting.h"
+#include "platform/render/ui_draw_list.h"
+
+namespace gs {
+
+class WindowEvents;
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    Mat4 model{1.0f};
+    const Material* material = nullptr;
+    std::string shader;   // the material's, or the camera's replacement
+    Color tint{};         // a model part's colour
+    float viewDepth = 0;  // distance along the view, for sorting
+};
+
+struct LineDraw {
+    std::vector<Vec3> points;
+    float width = 0.05f;
+    Color color{};
+};
+
+struct ParticleDraw {
+    const std::vector<Particle>* particles = nullptr;
+    Color tint{};
+    bool fadeOut = true;
+    bool additive = false;
+};
+
+struct LightData {
+    LightType type = LightType::Point;
+    Vec3 position{0, 0, 0};
+    Vec3 direction{0, 0, 1};
+    Color color{};
+    float intensity = 1, range = 10, spotAngle = 30;
+};
+
+struct CameraPass {
+    const Camera* camera = nullptr;
+    Mat4 view{1.0f}, projection{1.0f};
+    Vec3 position{0, 0, 0};
+    int viewportX = 0, viewportY = 0, viewportW = 1, viewportH = 1;  // pixels of the surface
+    CameraClearFlags clear = CameraClearFlags::Skybox;
+    Color background{};
+    RenderTexture* target = nullptr;  // null: the screen
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;  // back to front
+    std::vector<LineDraw> lines;
+    std::vector<ParticleDraw> particles;
+    const Material* sky = nullptr;
+    RenderSettings settings;
+    bool hasSun = false;
+    LightData sun;
+    std::vector<LightData> lights;  // at most 4 point or spot lights, nearest first
+    float motionBlur = 0;           // 0: off
+};
+
+struct FrameStats {
+    long frames = 0;
+    long passes = 0;
+    long draws = 0;  // mesh draws (a model draws once per part)
+    long lines = 0;
+    long particles = 0;
+    long uiQuads = 0;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+    virtual bool windowed() const { return false; }
+    virtual Vec2 size() const = 0;
+    // Reads the window's events into `sink` (null: only quit matters); false when asked to quit.
+    virtual bool pumpEvents(WindowEvents* sink) { return true; }
+    virtual void beginFrame() {}
+    virtual void renderPass(const CameraPass& pass) = 0;
+    virtual void drawUi(const UiDrawList& list) {}
+    virtual void endFrame() {}
+    // Writes the last finished frame as a PNG; false with `error` filled when it cannot.
+    virtual bool screenshot(const std::string& path, std::string* error) = 0;
+    const FrameStats& stats() const { return stats_; }
+
+protected:
+    FrameStats stats_;
+};
+
+// Headless: keeps the counts, draws nothing.
+class NullRenderBackend : public RenderBackend {
+public:
+    explicit NullRenderBackend(Vec2 size = {1280, 720}) : size_(size) {}
+    const char* name() const override { return "null"; }
+    Vec2 size() const override { return size_; }
+    void setSize(Vec2 s) { size_ = s; }
+    void beginFrame() override {
+        ++stats_.frames;
+        passes_.clear();
+    }
+    void renderPass(const CameraPass& pass) override;
+    void drawUi(const UiDrawList& list) override { stats_.uiQuads += static_cast<long>(list.quads.size()); }
+    bool screenshot(const std::string& path, std::string* error) override;
+    // Tests ask for a copy of each pass of the last frame.
+    bool keepPasses = false;
+    const std::vector<CameraPass>& lastPasses() const { return passes_; }
+
+private:
+    Vec2 size_;
+    std::vector<CameraPass> passes_;
+};
+
+}  // namespace gs

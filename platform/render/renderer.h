@@ -1,0 +1,70 @@
+#pragma once
+// The render service: after lateUpdate it takes every enabled camera by depth, lets the camera's
+// components adjust it (onPreCull), culls by layer and frustum, lets each visible object's
+// components prepare (onWillRenderObject), hands the passes to the backend, then the UI, then
+// presents. The window's event pump runs at the start of each frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/render_options.h"
+
+namespace gs {
+
+class WindowEvents;
+class MeshRenderer;
+
+// What one frame drew, per camera in render order (for tests and tools).
+struct FrameReport {
+    struct Pass {
+        const Camera* camera = nullptr;
+        std::vector<const GameObject*> drawn;  // renderers' objects, in draw order
+    };
+    std::vector<Pass> passes;
+};
+
+class Renderer : public Subsystem {
+public:
+    Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend);
+    ~Renderer() override;
+
+    void beginFrame() override;
+    void afterLateUpdate() override { render(); }
+
+    // One full frame of drawing (normally called by the engine's frame loop).
+    void render();
+
+    RenderBackend& backend() { return *backend_; }
+    const RenderBackend& backend() const { return *backend_; }
+    Vec2 screenSize() const { return backend_->size(); }
+    // The enabled camera tagged "MainCamera" in the active scene, then the persistent one.
+    Camera* mainCamera() const;
+    const FrameReport& lastFrame() const { return report_; }
+    // Writes the last drawn frame to a PNG; logs and returns false when it cannot.
+    bool screenshot(const std::string& path);
+
+    // Where the window's events go (the input module connects here). Null: only quit is acted on.
+    void setEventSink(WindowEvents* sink) { sink_ = sink; }
+    // Replaces the built-in UI painter (which draws every screen-space canvas).
+    void setUiBuilder(std::function<void(UiDrawList&, Vec2 screen)> builder) {
+        uiBuilder_ = std::move(builder);
+    }
+
+private:
+    void renderCamera(Camera& cam, const std::vector<MeshRenderer*>& renderers,
+                      const std::vector<Component*>& lines, const std::vector<Component*>& particles,
+                      const std::vector<const Component*>& lights);
+    Engine& engine_;
+    std::unique_ptr<RenderBackend> backend_;
+    WindowEvents* sink_ = nullptr;
+    std::function<void(UiDrawList&, Vec2)> uiBuilder_;
+    UiDrawList ui_;
+    FrameReport report_;
+};
+
+// The main camera found by walking the scenes (used when no render service is installed).
+Camera* findMainCamera(const Engine& engine);
+
+}  // namespace gs

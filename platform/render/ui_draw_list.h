@@ -1,0 +1,27 @@
+#pragma once
+// Flat UI geometry in screen pixels (origin bottom left), drawn after every camera.
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace gs {
+
+struct UiQuad {
+    Vec2 min{0, 0}, max{0, 0};
+    Vec2 uvMin{0, 0}, uvMax{0, 0};
+    Color color{};
+    bool textured = false;  // samples the font atlas (alpha) when set
+    // Radial fill: only the share `radialFill` of a turn shows, measured from `radialStart` (turns
+    // clockwise from the top: 0 top, 0.25 right, 0.5 bottom, 0.75 left) in the fill's direction.
+    float radialFill = 1;
+    float radialStart = 0;
+    bool radialClockwise = true;
+    bool radial = false;
+};
+
+struct UiDrawList {
+    std::vector<UiQuad> quads;
+    void clear() { quads.clear(); }
+};
+
+}  // namespace gs

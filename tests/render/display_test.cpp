@@ -1,0 +1,347 @@
+// The OpenGL backend in a real (hidden) window: needs a display, for example
+// `LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a ctest -L render`. Skipped without one.
+#include <filesystem>
+
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/motion_blur.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/scene_lighting.h"
+#include "platform/ui/ui.h"
+#include "tests/render/render_test_support.h"
+
+using namespace gs;
+using namespace gs::test;
+
+namespace {
+
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    // Mean colour of a box around (x, y) in image fractions, (0, 0) top left.
+    Color at(float fx, float fy, int r = 3) const {
+        Vec3 sum(0);
+        int n = 0;
+        int cx = int(fx * w), cy = int(fy * h);
+        for (int y = std::max(0, cy - r); y <= std::min(h - 1, cy + r); ++y)
+            for (int x = std::max(0, cx - r); x <= std::min(w - 1, cx + r); ++x, ++n) {
+                const unsigned char* p = &rgba[(std::size_t(y) * w + x) * 4];
+                sum += Vec3(p[0], p[1], p[2]) / 255.0f;
+            }
+        sum /= float(n);
+        return {sum.x, sum.y, sum.z, 1};
+    }
+};
+
+Pixels readPng(const std::string& path) {
+    Pixels img;
+    int comp = 0;
+    unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &comp, 4);
+    if (data) img.rgba.assign(data, data + std::size_t(img.w) * img.h * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+struct WindowFixture : EngineFixture {
+    bool open(int w = 320, int h = 180) {
+        RenderOptions o;
+        o.headless = false;
+        o.hidden = true;
+        o.vsync = false;
+        o.width = w, o.height = h;
+        installRender(e(), o);
+        renderer = e().service<Renderer>();
+        return renderer->backend().windowed();
+    }
+    std::string shoot(const std::string& name) {
+        auto path = (std::filesystem::temp_directory_path() / name).string();
+        std::filesystem::remove(path);
+        EXPECT_TRUE(renderer->screenshot(path)) << (log().empty() ? "" : log().back());
+        return path;
+    }
+    Renderer* renderer = nullptr;
+};
+
+#define REQUIRE_DISPLAY(f)                                                                                 \
+    if (!(f).open())                                                                                       \
+    GTEST_SKIP() << "no display for an OpenGL 3.3 window (" << ((f).log().empty() ? "" : (f).log().back()) \
+                 << "); run under xvfb-run"
+
+TEST(Display, LitCubeOnAFloorUnderTheSky) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    auto& camObj = f.spawn("Camera");
+    camObj.setTag("MainCamera");
+    camObj.transform().setPosition({0, 2, -5});
+    camObj.transform().lookAt({0, 0.5f, 0});
+    camObj.add<Camera>();
+    auto& sun = f.spawn("Sun");
+    sun.transform().setEulerAngles({50, 30, 0});
+    sun.add<Light>();
+    auto& cube = f.spawn("Cube");
+    cube.transform().setPosition({0, 0.5f, 0});
+    cube.transform().setEulerAngles({0, 30, 0});
+    cube.add<MeshRenderer>().materials = {std::make_shared<Material>("Standard", Color{0.9f, 0.1f, 0.1f, 1})};
+    auto& floor = f.spawn("Floor");
+    auto& floorRenderer = floor.add<MeshRenderer>();
+    floorRenderer.mesh = "Plane";
+    floorRenderer.materials = {std::make_shared<Material>("Standard", Color{0.1f, 0.6f, 0.15f, 1})};
+    f.stepFrames(2);
+    Pixels img = readPng(f.shoot("grimshot_display_cube.png"));
+    ASSERT_EQ(img.w, 320);
+    ASSERT_EQ(img.h, 180);
+    Color centre = img.at(0.5f, 0.5f), floorPx = img.at(0.5f, 0.9f), sky = img.at(0.5f, 0.05f);
+    EXPECT_GT(centre.r, centre.g + 0.2f) << "cube red at the centre";
+    EXPECT_GT(centre.r, centre.b + 0.2f);
+    EXPECT_GT(floorPx.g, floorPx.r + 0.1f) << "green floor below";
+    EXPECT_GT(sky.b, sky.r) << "blue sky above";
+    EXPECT_GT(sky.b, 0.3f);
+}
+
+TEST(Display, RainIsCutAwayUnderAnOccluder) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    // A roof over the left half seen by a straight-down depth camera; a rain sheet behind it.
+    auto depth = std::make_shared<RenderTexture>(128, 128, 32, RenderTextureFormat::Depth);
+    auto& rainCam = f.spawn("RainCamera");
+    auto& rc = rainCam.add<Camera>();
+    rc.targetTexture = depth;
+    rc.clearFlags = CameraClearFlags::Depth;
+    rc.depth = -100;
+    rc.cullingMask = 1 << 10;
+    Mat4 view = worldToCameraMatrix({0, 20, 0}, lookRotation(vec3::down, vec3::forward));
+    Mat4 proj = orthoMatrix(-10, 10, -10, 10, 0, 40);
+    rc.setWorldToCameraMatrix(view);
+    rc.setProjectionMatrix(proj);
+
+    auto& roof = f.spawn("Roof");
+    roof.setLayer(10);
+    roof.transform().setPosition({-5, 6, 0});
+    roof.transform().setLocalScale({10, 0.2f, 20});
+    roof.add<MeshRenderer>();
+
+    auto rain = std::make_shared<Material>("Rain");
+    rain->setColor("_TintColor", {1, 1, 1, 1});
+    rain->setMatrix("rainViewMatrix", view);
+    rain->setMatrix("rainProjectionMatrix", proj);
+    rain->setTexture("rainDepthTexture", depth);
+    auto& sheet = f.spawn("Rain");
+    sheet.transform().setPosition({0, 2, 3});
+    sheet.transform().setLocalScale({12, 4, 1});
+    auto& sheetRenderer = sheet.add<MeshRenderer>();
+    sheetRenderer.mesh = "Quad";
+    sheetRenderer.materials = {rain};
+
+    auto& eye = f.spawn("Eye");
+    eye.transform().setPosition({0, 2, -4});
+    auto& cam = eye.add<Camera>();
+    cam.cullingMask = 1 << 0;  // the roof is only an occluder, so the comparison is clean
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    f.stepFrames(2);
+    Pixels img = readPng(f.shoot("grimshot_display_rain.png"));
+    ASSERT_GT(img.w, 0);
+    // Brightness of rain streaks over wide bands left (sheltered) and right (open).
+    auto band = [&](float x0, float x1) {
+        float sum = 0;
+        for (float x = x0; x < x1; x += 0.01f)
+            for (float y = 0.35f; y < 0.65f; y += 0.02f) sum += img.at(x, y, 0).r;
+        return sum;
+    };
+    float sheltered = band(0.2f, 0.45f), open = band(0.55f, 0.8f);
+    EXPECT_GT(open, 1.0f) << "rain shows in the open";
+    EXPECT_LT(sheltered, open * 0.05f) << "no rain under the roof";
+}
+
+TEST(Display, MotionBlurKeepsAGhostOfThePreviousFrame) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    auto& eye = f.spawn("Eye");
+    eye.transform().setPosition({0, 0, -5});
+    auto& cam = eye.add<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto& blur = eye.add<MotionBlur>();
+    blur.amount = 0.5f;
+    auto& box = f.spawn("Box");
+    box.transform().setLocalScale({2, 2, 2});
+    box.add<MeshRenderer>().materials = {std::make_shared<Material>("Unlit", Color{1, 1, 1, 1})};
+    f.stepFrames(3);
+    box.transform().setPosition({100, 0, 0});  // gone from view
+    f.stepFrames(1);
+    Pixels ghost = readPng(f.shoot("grimshot_display_blur_on.png"));
+    EXPECT_NEAR(ghost.at(0.5f, 0.5f).r, 0.5f, 0.1f);
+    blur.setEnabled(false);
+    box.transform().setPosition({0, 0, 0});
+    f.stepFrames(1);
+    box.transform().setPosition({100, 0, 0});
+    f.stepFrames(1);
+    Pixels clean = readPng(f.shoot("grimshot_display_blur_off.png"));
+    EXPECT_LT(clean.at(0.5f, 0.5f).r, 0.02f);
+}
+
+TEST(Display, CanvasPanelTextAndRadialFill) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    registerUiClasses();
+    installUi(f.e());
+    auto& eye = f.spawn("Eye");
+    auto& cam = eye.add<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto& canvas = f.spawn("Canvas");
+    canvas.add<Canvas>();
+    auto element = [&](GameObject& parent, const char* name, Vec2 pos, Vec2 size) -> GameObject& {
+        auto& o = f.spawn(name, &parent);
+        auto& r = o.add<UiRect>();
+        r.anchoredPosition = pos;
+        r.sizeDelta = size;
+        return o;
+    };
+    auto& panel = element(canvas, "Panel", {-320, 0}, {500, 400});
+    panel.add<Image>().color = {0.1f, 0.2f, 0.6f, 1};
+    auto& title = element(panel, "Title", {0, 0}, {500, 200});
+    auto& text = title.add<Text>();
+    text.setText("GRIMSHOT");
+    text.fontSize = 80;
+    text.alignment = TextAnchor::MiddleCenter;
+    auto& ring = element(canvas, "Timer", {320, 0}, {300, 300});
+    auto& img = ring.add<Image>();
+    img.type = ImageType::Filled;
+    img.fillMethod = FillMethod::Radial360;
+    img.fillOrigin = 2;  // from the top, clockwise: a quarter fills the upper right
+    img.setFillAmount(0.25f);
+    f.stepFrames(2);
+    Pixels shot = readPng(f.shoot("grimshot_display_ui.png"));
+    ASSERT_EQ(shot.w, 320);
+    // The panel's colour at its corner, white glyph pixels across its middle.
+    Color corner = shot.at(0.1f, 0.3f);
+    EXPECT_NEAR(corner.b, 0.6f, 0.05f);
+    float brightest = 0;
+    for (float x = 0.12f; x < 0.38f; x += 0.005f) brightest = std::max(brightest, shot.at(x, 0.5f, 0).r);
+    EXPECT_GT(brightest, 0.8f) << "text drawn";
+    EXPECT_GT(shot.at(0.80f, 0.4f).r, 0.9f) << "upper right quarter filled";
+    EXPECT_LT(shot.at(0.70f, 0.6f).r, 0.1f) << "lower left still empty";
+}
+
+TEST(Display, LinesParticlesAndTheSkyTurn) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    auto& eye = f.spawn("Eye");
+    eye.add<Camera>();
+    auto& sun = f.spawn("Sun");
+    sun.transform().setRotation(lookRotation(normalized(Vec3(0, -0.2f, -1))));  // glows ahead, up a little
+    sun.add<Light>();
+    auto sky = std::make_shared<Material>("Sky");
+    f.spawn("Lighting").add<SceneLighting>().skybox = sky;
+    auto& tracer = f.spawn("Tracer").add<LineRenderer>();
+    tracer.positions = {{-10, -1.5f, 10}, {10, -1.5f, 10}};
+    tracer.width = 0.4f;
+    tracer.color = {1, 0, 0, 1};
+    auto& sparks = f.spawn("Sparks");
+    sparks.transform().setPosition({-2.5f, 0.6f, 6});
+    auto& ps = sparks.add<ParticleSystem>();
+    ps.stop();
+    ps.speed = 0;
+    ps.radius = 0;
+    ps.size = 1.5f;
+    ps.color = {0, 1, 0, 1};
+    ps.fadeOut = false;
+    ps.emit(5);
+    f.stepFrames(1);
+    Pixels facing = readPng(f.shoot("grimshot_display_effects.png"));
+    Color line = facing.at(0.5f, 0.5f + 1.5f / 10 / std::tan(glm::radians(30.0f)) / 2, 1);
+    EXPECT_GT(line.r, 0.9f);
+    EXPECT_LT(line.g, 0.1f);
+    Color spark = facing.at(0.5f - 2.5f / 6 / std::tan(glm::radians(30.0f)) / (16.0f / 9) / 2,
+                            0.5f - 0.6f / 6 / std::tan(glm::radians(30.0f)) / 2, 1);
+    EXPECT_GT(spark.g, 0.8f);
+    EXPECT_LT(spark.r, 0.2f);
+    float sunY = 0.5f - 0.2f / std::tan(glm::radians(30.0f)) / 2;
+    float glowAhead = facing.at(0.5f, sunY).r;
+    sky->setFloat("_Rotation", 180);
+    f.stepFrames(1);
+    float glowTurned = readPng(f.shoot("grimshot_display_sky_turned.png")).at(0.5f, sunY).r;
+    EXPECT_GT(glowAhead, glowTurned + 0.2f) << "turning the sky takes its sun away";
+}
+
+TEST(Display, SunAndLampLightTheFloorFromAbove) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    auto& eye = f.spawn("Eye");
+    eye.transform().setPosition({0, 3, -6});
+    eye.transform().lookAt({0, 0, 0});
+    auto& cam = eye.add<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    auto& lighting = f.spawn("Lighting").add<SceneLighting>();
+    lighting.ambientLight = {0.05f, 0.05f, 0.05f, 1};
+    auto& floor = f.spawn("Floor").add<MeshRenderer>();
+    floor.mesh = "Plane";
+    floor.materials = {std::make_shared<Material>("Standard", Color{0.8f, 0.8f, 0.8f, 1})};
+    auto& sunObj = f.spawn("Sun");
+    sunObj.transform().setEulerAngles({60, 0, 0});
+    auto& sun = sunObj.add<Light>();
+    auto& lampObj = f.spawn("Lamp");
+    lampObj.transform().setPosition({0, 1, 0});
+    auto& lamp = lampObj.add<Light>();
+    lamp.type = LightType::Point;
+    lamp.range = 4;
+    lamp.intensity = 2;
+    struct Case {
+        bool sun, lamp;
+        const char* file;
+    };
+    float dark = 0;
+    for (Case c : {Case{false, false, "grimshot_floor_dark.png"}, Case{true, false, "grimshot_floor_sun.png"},
+                   Case{false, true, "grimshot_floor_lamp.png"}}) {
+        SCOPED_TRACE(c.file);
+        sun.setEnabled(c.sun);
+        lamp.setEnabled(c.lamp);
+        f.stepFrames(1);
+        float below = readPng(f.shoot(c.file)).at(0.5f, 0.5f).r;  // the floor under the lamp
+        if (!c.sun && !c.lamp)
+            dark = below;
+        else
+            EXPECT_GT(below, dark + 0.3f);
+    }
+    EXPECT_LT(dark, 0.1f);
+}
+
+TEST(Display, ClosedMeshesShowTheirOutsideOnly) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    auto& eye = f.spawn("Eye");
+    eye.transform().setPosition({0, 0, -4});
+    auto& cam = eye.add<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    // A green core inside a red shell: drawing the shell's far inside faces would show the core.
+    auto& core = f.spawn("Core").add<MeshRenderer>();
+    core.mesh = "Sphere";
+    core.materials = {std::make_shared<Material>("Unlit", Color{0, 1, 0, 1})};
+    auto& shellObj = f.spawn("Shell");
+    auto& shell = shellObj.add<MeshRenderer>();
+    shell.materials = {std::make_shared<Material>("Unlit", Color{1, 0, 0, 1})};
+    struct Case {
+        const char* mesh;
+        Vec3 scale;
+    };
+    for (Case c : {Case{"Cube", {2, 2, 2}}, Case{"Sphere", {2, 2, 2}}, Case{"Capsule", {2, 1, 2}},
+                   Case{"Cylinder", {2, 1, 2}}, Case{"Cube", {-2, 2, 2}}}) {
+        SCOPED_TRACE(testing::Message() << c.mesh << " scale x " << c.scale.x);
+        shell.mesh = c.mesh;
+        shellObj.transform().setLocalScale(c.scale);
+        f.stepFrames(1);
+        Color centre = readPng(f.shoot("grimshot_display_shell.png")).at(0.5f, 0.5f);
+        EXPECT_GT(centre.r, 0.9f);
+        EXPECT_LT(centre.g, 0.1f);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The frame: cameras by depth, onPreCull then onWillRenderObject per camera, culling by layer
+// mask and view, replacement shaders, render targets.
+#include "platform/render/line_renderer.h"
+#include "platform/render/motion_blur.h"
+#include "platform/render/particle_system.h"
+#include "tests/render/render_test_support.h"
+
+using namespace gs;
+using namespace gs::test;
+
+namespace {
+
+// Writes every rendering hook it gets into a shared journal.
+struct HookProbe : Component {
+    std::vector<std::string>* journal = nullptr;
+    std::function<void()> onCull;
+    void onPreCull() override {
+        journal->push_back("cull " + gameObject().name());
+        if (onCull) onCull();
+    }
+    void onWillRenderObject() override { journal->push_back("draw " + gameObject().name()); }
+};
+
+TEST(Renderer, CullsByLayerMaskAndView) {
+    RenderFixture f;
+    auto& cam = f.camera("Eye", {0, 1, -10});
+    cam.cullingMask = (1 << 0) | (1 << 8);
+    f.model("Default", {0, 0, 0}, 0);
+    f.model("Enemy", {1, 0, 0}, 8);
+    f.model("Hidden", {-1, 0, 0}, 9);
+    f.model("Behind", {0, 0, -20}, 0);
+    f.model("FarLeft", {-500, 0, 0}, 0);
+    auto& off = f.model("Off", {0, 0, 2}, 0);
+    off.setEnabled(false);
+    f.stepFrames(1);
+    EXPECT_EQ(f.drawnBy(cam), (std::vector<std::string>{"Default", "Enemy"}));
+    cam.cullingMask = 1 << 9;
+    f.stepFrames(1);
+    EXPECT_EQ(f.drawnBy(cam), (std::vector<std::string>{"Hidden"}));
+}
+
+TEST(Renderer, PreCullThenWillRenderOncePerCameraInDepthOrder) {
+    RenderFixture f;
+    std::vector<std::string> journal;
+    auto probe = [&](GameObject& o) { o.add<HookProbe>().journal = &journal; };
+    auto& player = f.camera("Player", {0, 1, -10});
+    auto& rain = f.camera("Rain", {0, 20, 0}, {90, 0, 0});
+    rain.depth = -100;
+    rain.cullingMask = 1 << 4;
+    auto& overlay = f.camera("Overlay", {0, 1, -10});
+    overlay.depth = 5;
+    overlay.setEnabled(false);
+    for (Camera* c : {&player, &rain, &overlay}) probe(c->gameObject());
+    probe(f.model("Roof", {0, 3, 0}, 4).gameObject());
+    probe(f.model("Drops", {0, 1, 0}, 0).gameObject());
+    f.stepFrames(1);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"cull Rain", "draw Roof", "cull Player", "draw Roof", "draw Drops"}));
+
+    // A pre-cull hook that moves its camera is honoured in the same frame (the rain camera does).
+    journal.clear();
+    rain.gameObject().get<HookProbe>()->onCull = [&] { rain.transform().setPosition({0, 20, 1000}); };
+    f.stepFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"cull Rain", "cull Player", "draw Roof", "draw Drops"}));
+}
+
+TEST(Renderer, ReplacementShaderDrawsWithItOrSkipsUntagged) {
+    RenderFixture f;
+    auto& cam = f.camera("Eye", {0, 1, -10});
+    auto tagged = std::make_shared<Material>("Standard");
+    tagged->tags["Surface"] = "Opaque";
+    f.model("Wall", {0, 0, 0}).materials = {tagged};
+    f.model("Glass", {1, 0, 0}).materials = {std::make_shared<Material>("Unlit")};
+    auto shaders = [&] {
+        f.stepFrames(1);
+        std::vector<std::string> out;
+        for (auto& d : f.backend->lastPasses().at(0).opaque) out.push_back(d.shader);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(shaders(), (std::vector<std::string>{"Standard", "Unlit"}));
+    cam.setReplacementShader("DepthOnly", "");
+    EXPECT_EQ(shaders(), (std::vector<std::string>{"DepthOnly", "DepthOnly"}));
+    cam.setReplacementShader("DepthOnly", "Surface");
+    EXPECT_EQ(shaders(), (std::vector<std::string>{"DepthOnly"}));
+    cam.resetReplacementShader();
+    EXPECT_EQ(shaders(), (std::vector<std::string>{"Standard", "Unlit"}));
+}
+
+TEST(Renderer, ModelsDrawEachPartAndTransparentsBackToFront) {
+    RenderFixture f;
+    f.camera("Eye", {0, 1, -10});
+    auto skin = std::make_shared<Material>("Standard"), cloth = std::make_shared<Material>("Standard");
+    f.model("Walker", {0, 0, 0}, 0, "Zombie").materials = {skin, cloth};
+    auto glass = std::make_shared<Material>("Unlit", Color{1, 1, 1, 0.5f});
+    glass->transparent = true;
+    f.model("Near", {0, 0, -5}).materials = {glass};
+    f.model("Far", {0, 0, 5}).materials = {glass};
+    f.stepFrames(1);
+    auto& pass = f.backend->lastPasses().at(0);
+    const Model* zombie = MeshLibrary::global().model("Zombie");
+    ASSERT_EQ(pass.opaque.size(), zombie->parts.size());
+    // Part i takes material i, later parts the last one; each keeps its own colour.
+    std::vector<const Material*> used;
+    for (auto& d : pass.opaque) used.push_back(d.material);
+    EXPECT_EQ(std::count(used.begin(), used.end(), skin.get()), 1);
+    EXPECT_EQ(std::count(used.begin(), used.end(), cloth.get()), long(zombie->parts.size()) - 1);
+    EXPECT_TRUE(std::any_of(pass.opaque.begin(), pass.opaque.end(),
+                            [&](const DrawItem& d) { return d.tint == zombie->parts[0].color; }));
+    ASSERT_EQ(pass.transparent.size(), 2u);
+    EXPECT_GT(pass.transparent[0].viewDepth, pass.transparent[1].viewDepth);
+}
+
+TEST(Renderer, TargetsLightsAndEffectsReachThePass) {
+    RenderFixture f;
+    auto& depthCam = f.camera("Rain", {0, 30, 0}, {90, 0, 0});
+    depthCam.targetTexture = std::make_shared<RenderTexture>(64, 64, 32, RenderTextureFormat::Depth);
+    depthCam.clearFlags = CameraClearFlags::Depth;
+    depthCam.depth = -100;
+    auto& eye = f.camera("Eye", {0, 1, -10});
+    eye.gameObject().add<MotionBlur>().amount = 0.5f;
+    auto& sun = f.spawn("Sun").add<Light>();
+    sun.intensity = 1.2f;
+    for (int i = 0; i < 6; ++i) {
+        auto& l = f.spawn("Lamp").add<Light>();
+        l.type = LightType::Point;
+        l.transform().setPosition({float(i) * 10, 0, 0});
+    }
+    auto& line = f.spawn("Tracer").add<LineRenderer>();
+    line.positions = {{0, 1, 0}, {0, 1, 10}};
+    f.model("Floor", {0, 0, 0}, 0, "Plane");
+    f.stepFrames(1);
+    auto& passes = f.backend->lastPasses();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0].target, depthCam.targetTexture.get());
+    EXPECT_EQ(passes[0].viewportW, 64);
+    EXPECT_EQ(passes[0].lines.size(), 0u);  // effects stay out of depth maps
+    EXPECT_EQ(depthCam.targetTexture->renderedFrames, 1);
+    EXPECT_TRUE(passes[1].hasSun);
+    EXPECT_EQ(passes[1].lights.size(), 4u);
+    EXPECT_FLOAT_EQ(passes[1].lights[0].position.x, 0);
+    EXPECT_EQ(passes[1].lines.size(), 1u);
+    EXPECT_FLOAT_EQ(passes[1].motionBlur, 0.5f);
+    eye.gameObject().get<MotionBlur>()->setEnabled(false);
+    f.stepFrames(1);
+    EXPECT_FLOAT_EQ(f.backend->lastPasses()[1].motionBlur, 0);
+}
+
+TEST(Renderer, HeadlessScreenshotFailsWithALogLine) {
+    RenderFixture f;
+    EXPECT_FALSE(f.renderer->screenshot("/tmp/never.png"));
+    ASSERT_FALSE(f.log().empty());
+    EXPECT_NE(f.log().back().find("render: screenshot failed"), std::string::npos);
+}
+
+TEST(Renderer, UnknownMeshIsLoggedOnceAndSkipped) {
+    RenderFixture f;
+    auto& cam = f.camera("Eye", {0, 1, -10});
+    f.model("Ghost", {0, 0, 0}, 0, "NoSuchModel");
+    f.stepFrames(3);
+    EXPECT_TRUE(f.drawnBy(cam).empty());
+    EXPECT_EQ(std::count_if(
+                  f.log().begin(), f.log().end(),
+                  [](auto& l) { return l.find("no mesh or model \"NoSuchModel\"") != std::string::npos; }),
+              1);
+}
+
+TEST(ParticleSystem, EmitsByCountAndByRateAndRunsOut) {
+    RenderFixture f;
+    auto& ps = f.spawn("Smoke").add<ParticleSystem>();
+    ps.stop();
+    ps.lifetime = 0.5f;
+    ps.emit(7);
+    EXPECT_EQ(ps.particleCount(), 7);
+    f.stepSeconds(0.6);
+    EXPECT_EQ(ps.particleCount(), 0);
+
+    ps.setEmissionRate(30);
+    EXPECT_FLOAT_EQ(ps.emissionRate(), 30);
+    ps.lifetime = 10;
+    ps.play();
+    f.stepSeconds(1.0);
+    EXPECT_NEAR(ps.particleCount(), 30, 1);
+    ps.stop();
+    f.stepSeconds(1.0);
+    EXPECT_NEAR(ps.particleCount(), 30, 1);
+    ps.maxParticles = 32;
+    ps.emit(100);
+    EXPECT_EQ(ps.particleCount(), 32);
+}
+
+TEST(ParticleSystem, GravityAndShapeMoveParticles) {
+    RenderFixture f;
+    auto& o = f.spawn("Drops");
+    o.transform().setEulerAngles({90, 0, 0});  // forward points down
+    auto& ps = o.add<ParticleSystem>();
+    ps.stop();
+    ps.coneAngle = 0;
+    ps.radius = 0;
+    ps.speed = 2;
+    ps.gravity = 1;
+    ps.emit(1);
+    ps.simulate(0.5f);
+    Particle p = ps.particles().at(0);
+    EXPECT_NEAR(p.velocity.y, -2 - 9.81f * 0.5f, 1e-3f);
+    EXPECT_LT(p.position.y, -1);
+    EXPECT_NEAR(p.position.x, 0, 1e-4f);
+}
+
+}  // namespace
