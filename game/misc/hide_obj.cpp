@@ -1,0 +1,1 @@
+#include "game/misc/hide_obj.h"

@@ -1,0 +1,1 @@
+#include "game/misc/onenable_disable_handler.h"
