@@ -12,6 +12,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window_events.h"
 #include "platform/scene/scene.h"
+#include "platform/services/ad_services.h"
 #include "platform/services/services.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui.h"
@@ -72,6 +73,7 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
     installPhysics(engine, options.headless);
     installNav(engine, options.headless);
     installServices(engine, options.headless);
+    installAds(engine, options.headless);
     installAnim(engine, options.headless);
     installAudio(engine, options.headless);
     installScene(engine, options.headless);

@@ -90,8 +90,8 @@ struct LevelRig {
         gp->HeadShotsText = text("HeadShots");
         gp->TotalText = text("Total");
         gp->doubleRewardAlerTxt = text("DoubleReward");
-        for (auto* t : {&gp->missionCompletedText, &gp->missionFailedText, &gp->mineDeathText, &gp->timeOverText,
-                        &gp->bombPickedText, &gp->doubleRewardAlerTxt})
+        for (auto* t : {&gp->missionCompletedText, &gp->missionFailedText, &gp->mineDeathText,
+                        &gp->timeOverText, &gp->bombPickedText, &gp->doubleRewardAlerTxt})
             (*t)->gameObject().setActive(false);
 
         gp->LevelCompleteDG = dialog("LevelComplete");
@@ -130,7 +130,9 @@ struct LevelRig {
         return *gp;
     }
 
-    Text* text(std::string name, GameObject* parent = nullptr) { return &fx.spawn(std::move(name), parent).add<Text>(); }
+    Text* text(std::string name, GameObject* parent = nullptr) {
+        return &fx.spawn(std::move(name), parent).add<Text>();
+    }
     GameObject* dialog(std::string name) {
         GameObject& d = fx.spawn(std::move(name));
         d.setActive(false);

@@ -1,0 +1,1 @@
+#include "game/camera/camera_faider.h"

@@ -1,0 +1,1 @@
+#include "game/camera/target_look.h"

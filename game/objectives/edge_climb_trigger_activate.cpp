@@ -1,0 +1,1 @@
+#include "game/objectives/edge_climb_trigger_activate.h"

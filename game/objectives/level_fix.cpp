@@ -1,0 +1,1 @@
+#include "game/objectives/level_fix.h"

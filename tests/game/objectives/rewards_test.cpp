@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "game/objectives/reward_marker.h"
+#include "game/objectives/zombie_died.h"
+#include "platform/kit/enemy_damage.h"
+#include "tests/game/objectives/actor_rig.h"
+
+namespace gs::test {
+namespace {
+
+struct RewardScene {
+    ActorRig rig;
+    ZombieDied* rewards = nullptr;
+    Text* cash = nullptr;
+
+    explicit RewardScene(int startCash) {
+        rig.resources();
+        rig.tweens();
+        rig.store->setInt(keys::Cash, startCash);
+        GameObject& hud = rig.spawn("Rewards");
+        hud.add<AudioSource>().playOnAwake = false;
+        rewards = &hud.add<ZombieDied>();
+        cash = &rig.spawn("CashText").add<Text>();
+        rewards->Cash = cash;
+        rig.fx.stepFrames(1);
+    }
+};
+
+TEST(ZombieDied, EachFixedRewardPaysItsAmountAndFloatsItsMarkerAway) {
+    const struct {
+        const char* operation;
+        int amount;
+        const char* marker;
+    } cases[] = {{"Reward_50", 50, "Reward 50"},    {"Reward_100", 100, "Reward 100"},
+                 {"Reward_150", 150, "Reward 150"}, {"Reward_200", 200, "Reward 200"},
+                 {"Reward_250", 250, "Reward 250"}, {"Reward_300", 300, "Reward 300"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        RewardScene s(1000);
+        EXPECT_EQ(s.cash->text(), "1000");  // shows the stored cash before the first frame
+
+        // Raised the way a zombie's death event raises it: by operation name.
+        EventList onDie;
+        onDie.calls.push_back({s.rewards, {}, c.operation, {}});
+        onDie.invoke();
+        EXPECT_EQ(s.rig.store->getInt(keys::Cash), 1000 + c.amount);
+        EXPECT_EQ(s.cash->text(), std::to_string(1000 + c.amount));
+        ASSERT_EQ(s.rig.count(c.marker), 1);
+
+        GameObject* marker = s.rig.e().find(c.marker);
+        float startY = marker->transform().position().y;
+        s.rig.seconds(0.5);
+        EXPECT_GT(marker->transform().position().y, startY);  // floating up
+        s.rig.seconds(0.6);
+        EXPECT_EQ(s.rig.count(c.marker), 0);  // gone after a second
+    }
+}
+
+TEST(ZombieDied, HeadShotRaisesHeadShotsOnlyAndShowsItsMarker) {
+    RewardScene s(400);
+    s.rig.store->setInt(keys::HeadShots, 20);
+    s.rewards->Reward("HeadShot50", 50);
+    EXPECT_EQ(s.rig.store->getInt(keys::HeadShots), 70);
+    EXPECT_EQ(s.rig.store->getInt(keys::Cash), 400);
+    EXPECT_EQ(s.cash->text(), "400");
+    EXPECT_EQ(s.rig.count("HeadShot 50"), 1);
+
+    // A marker name with no resource still pays and says why the marker is missing.
+    s.rewards->Reward("NoSuchMarker", 5);
+    EXPECT_EQ(s.rig.store->getInt(keys::HeadShots), 75);
+    EXPECT_TRUE(s.rig.fx.logged("Resources: no resource \"NoSuchMarker\""));
+}
+
+TEST(ZombieDied, AKitZombieWiredToARewardPaysAtItsDeathOnly) {
+    RewardScene s(0);
+    GameObject& zombie = s.rig.spawn("Zombie");
+    auto& damage = zombie.add<EnemyDamage>();
+    damage.onDie.calls.push_back({s.rewards, {}, "Reward_150", {}});
+    damage.hitPoints = 40;
+    damage.ApplyDamage(30);
+    EXPECT_EQ(s.rig.store->getInt(keys::Cash), 0);
+    damage.ApplyDamage(30);
+    EXPECT_EQ(s.rig.store->getInt(keys::Cash), 150);
+}
+
+}  // namespace
+}  // namespace gs::test
