@@ -210,6 +210,9 @@ void EnemyAgent::moveTo(Vec3 destination, float speed, float dt) {
     if (auto* n = static_cast<NavMeshAgent*>(nav_.get()); n && n->isActiveAndEnabled()) {
         n->speed = speed;
         n->isStopped = false;
+        // The agent must be able to stop within biting range, whatever stopping distance it
+        // was authored with.
+        if (hunting()) n->stoppingDistance = std::min(n->stoppingDistance, attackRange * 0.3f);
         repathTimer_ -= dt;
         // Paths are asked for again only when the goal moved or now and then, not every frame.
         if (repathTimer_ <= 0 || distance(destination, lastDestination_) > 1.0f) {

@@ -4,7 +4,10 @@
 
 #include "platform/kit/enemy_agent.h"
 #include "platform/kit/enemy_damage.h"
+#include "platform/nav/nav.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "tests/kit/player_fixture.h"
 
 using namespace gs;
@@ -31,4 +34,24 @@ TEST(PlayerAndZombie, BitesUntilTheDeathCallsTheLevelHookWithTheHealthCause) {
     EXPECT_LE(f.fpp().hitPoints, 0);
     f.stepSeconds(2);
     EXPECT_EQ(f.hooks->deaths.size(), 1u) << "further bites do not fail the level again";
+}
+
+TEST(PlayerAndZombie, AnAgentAuthoredToStopFarStillClosesInToBite) {
+    test::PlayerFixture f;
+    registerNavClasses();
+    installNav(f.e());
+    GameObject& z = f.spawn("Walker");
+    z.setLayer(13);
+    z.transform().setPosition({0, 0, 10});
+    z.add<NavMeshAgent>().stoppingDistance = 1.2f;  // farther than a bite reaches
+    auto& agent = z.add<EnemyAgent>();
+    z.add<EnemyDamage>();
+    z.add<Rigidbody>().isKinematic = true;
+    auto& body = z.add<CapsuleCollider>();
+    body.radius = 0.35f;
+    body.height = 1.5f;
+    body.center = {0, 0.75f, 0};
+    agent.ActiveEnemy();
+    for (int i = 0; i < 1200 && f.fpp().hitPoints >= f.fpp().maximumHitPoints; ++i) f.stepFrames(1);
+    EXPECT_LT(f.fpp().hitPoints, f.fpp().maximumHitPoints) << "the zombie got close enough to bite";
 }
