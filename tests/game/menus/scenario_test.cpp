@@ -3,7 +3,10 @@
 
 #include "game/menus/asyn_loading_screen.h"
 #include "game/menus/chapter_bool_set.h"
+#include "game/level/game_play.h"
 #include "game/register_game.h"
+#include "platform/kit/player_arsenal.h"
+#include "platform/platform.h"
 #include "platform/audio/audio.h"
 #include "platform/render/render.h"
 #include "platform/scene/scene.h"
@@ -17,17 +20,9 @@ namespace {
 
 struct Shipped : MenuFixture {
     Shipped() {
-        registerRenderClasses();
-        registerAudioClasses();
-        registerInputClasses();
-        registerServicesClasses();
         registerGameClasses(Registry::global());
         Engine& e = fx.e();
-        installUi(e, true);
-        installInput(e, true);
-        installAudio(e, true);
-        installRender(e, true);
-        installServices(e, true);
+        installPlatform(e);  // headless: everything a gameplay scene needs too
         installScene(e, GS_ASSETS_DIR, true);
         manager = e.service<SceneManager>();
     }
@@ -114,6 +109,15 @@ TEST(MenuScenes, FromTheMainMenuToTheDayLevelWithTheChosenGun) {
     EXPECT_EQ(gm.GunNum, 0);
     EXPECT_EQ(s.store->getInt(keys::SelectedLevel), 0);
     EXPECT_EQ(s.store->getInt(keys::CurrentGun), 0);
+
+    // The day level starts with level 0 and the chosen gun in its slot (gun N is slot N + 2).
+    ASSERT_TRUE(s.reach("GamePlay"));
+    ASSERT_TRUE(GamePlay::instance);
+    EXPECT_EQ(GamePlay::instance->SelectedLevels, 0);
+    EXPECT_TRUE(s.fx.logged("Current Level Is _____ : 0"));
+    auto* arsenal = s.fx.e().findObjectOfType<PlayerArsenal>();
+    ASSERT_NE(arsenal, nullptr);
+    EXPECT_EQ(arsenal->currentWeapon, gm.GunNum + 2);
 }
 
 TEST(MenuScenes, ChapterPathLeadsToItsLevelSelectionAndTheShop) {
