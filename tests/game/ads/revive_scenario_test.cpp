@@ -73,15 +73,15 @@ TEST(ReviveScenario, AWatchedVideoRevivesOnceAndTheNextFailureOffersNothing) {
     for (int i = 0; i < 60 * 30 && !gp->gamestarted; ++i) g.fx.stepFrames(1);
     ASSERT_TRUE(gp->gamestarted);
 
-    // The revive offer as the failure dialog holds it, its button asking for the video.
+    // The revive offer as the shipped failure dialog holds it, its button asking for the video.
     GameObject* dialog = g.find("Canvas/LevelFailedDialog");
     GameObject* result = g.find("Canvas/LevelFailedDialog/Result");
     GameObject* offer = g.find("Canvas/LevelFailedDialog/ReviveOffer");
     ASSERT_TRUE(dialog && result && offer);
-    auto& revive = dialog->add<Revive>();
-    revive.failbox = result;
-    revive.reviveimg = offer;
-    offer->find("ReviveButton")->get<Button>()->onClick.addListener([&revive] { revive.ReviveAd(); });
+    Revive* revive = dialog->get<Revive>();
+    ASSERT_NE(revive, nullptr);
+    EXPECT_EQ(revive->failbox.get(), result);
+    EXPECT_EQ(revive->reviveimg.get(), offer);
 
     auto failByTime = [&] {
         gp->totaltime = 0.05f;
