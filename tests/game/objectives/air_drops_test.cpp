@@ -56,6 +56,11 @@ TEST(AirDropController, WavesComeFiveSecondsInAndEveryMinuteAroundThePlayer) {
     EXPECT_LE(std::abs(p.x - 10), 30);
     EXPECT_LE(std::abs(p.z + 20), 30);
     EXPECT_FLOAT_EQ(p.y, 102);
+
+    // Switched off, the wave in flight still lands its crates; no later wave comes.
+    s.drops->setEnabled(false);
+    s.rig.seconds(120);
+    EXPECT_EQ(s.crates(), 9);
 }
 
 TEST(AirDropController, NoDropsOnceCompletionHasBegunButLaterCompletionKeepsThem) {

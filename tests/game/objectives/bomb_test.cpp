@@ -3,6 +3,7 @@
 #include "game/objectives/bomb_handler.h"
 #include "game/objectives/bomb_planting.h"
 #include "game/objectives/on_pick_bomb.h"
+#include "platform/kit/first_person_player.h"
 #include "platform/ui/image.h"
 #include "tests/game/objectives/actor_rig.h"
 
@@ -106,6 +107,34 @@ TEST(BombHandler, OfferingTheActionHidesTheHudAndShowsItsCaption) {
     EXPECT_TRUE(s.handler->diffusingText->activeSelf());
     EXPECT_FALSE(s.handler->plantingText->activeSelf());
     EXPECT_TRUE(s.panel->activeSelf());
+}
+
+TEST(BombHandler, WalkingIntoThePlantingSpotTwiceOffersTheActionOnce) {
+    BombScene s(false);
+    s.rig.physics();
+    s.handler->bombPlantimg = false;
+    s.holder->setActive(true);
+    GameObject& spot = s.rig.spawn("PlantSpot");
+    spot.setTag("plant");
+    auto& volume = boxAt(spot, {0, 1, 5}, {2, 2, 2}, true);
+    GameObject& player = s.rig.spawn("Player");
+    player.setTag("Player");
+    boxAt(player, {0, 1, -5}, {1, 2, 1});
+    player.add<Rigidbody>().isKinematic = true;
+    player.add<FirstPersonPlayer>().bombHandler = s.handler;
+    s.rig.fx.stepFrames(2);
+
+    player.transform().setPosition({0, 1, 5});
+    s.rig.fx.stepFrames(2);
+    EXPECT_TRUE(s.panel->activeSelf());
+    EXPECT_FALSE(volume.isTrigger);  // the spot turned solid
+
+    s.panel->setActive(false);
+    player.transform().setPosition({0, 1, -5});
+    s.rig.fx.stepFrames(2);
+    player.transform().setPosition({0, 1, 5});
+    s.rig.fx.stepFrames(2);
+    EXPECT_FALSE(s.panel->activeSelf());
 }
 
 TEST(BombTriggers, OnlyThePlayerPlantsOrPicksUp) {
