@@ -24,8 +24,12 @@ namespace {
 // Hands the window's events to the touch controls and the UI, unchanged.
 class WindowInputBridge : public WindowEvents {
 public:
-    WindowInputBridge(VirtualControls& controls, UiService& ui) : input_(controls, &ui), ui_(ui) {}
-    void keyDown(std::string_view key, bool repeat) override { input_.keyDown(key, repeat); }
+    WindowInputBridge(VirtualControls& controls, UiService& ui, Renderer& renderer)
+        : input_(controls, &ui), ui_(ui), renderer_(renderer) {}
+    void keyDown(std::string_view key, bool repeat) override {
+        if (key == "F3" && !repeat) renderer_.toggleFrameTimeOverlay();
+        input_.keyDown(key, repeat);
+    }
     void keyUp(std::string_view key) override { input_.keyUp(key); }
     void mouseMotion(Vec2 position, Vec2 delta) override { input_.mouseMotion(position, delta); }
     void mouseButton(MouseButton button, bool down, Vec2 position) override {
@@ -50,6 +54,7 @@ public:
 private:
     DesktopInput input_;
     UiService& ui_;
+    Renderer& renderer_;
 };
 }  // namespace
 
@@ -84,7 +89,7 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
     Renderer& renderer = installRender(engine, render);
     ui.setScreenSize(renderer.screenSize());
     if (!options.headless) {
-        auto& bridge = engine.install(std::make_unique<WindowInputBridge>(controls, ui));
+        auto& bridge = engine.install(std::make_unique<WindowInputBridge>(controls, ui, renderer));
         renderer.setEventSink(&bridge);
     }
 }

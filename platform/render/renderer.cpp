@@ -1,6 +1,9 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "platform/render/font_atlas.h"
 
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
@@ -122,8 +125,28 @@ void Renderer::render() {
         uiBuilder_(ui_, backend_->size());
     else
         paintUi(engine_, ui_);
+    if (frameTimeOverlay_) drawFrameTimeOverlay();
     backend_->drawUi(ui_);
     backend_->endFrame();
+}
+
+void Renderer::drawFrameTimeOverlay() {
+    float ms = engine_.clock().unscaledDeltaTime * 1000.0f;
+    smoothedFrameMs_ = smoothedFrameMs_ <= 0 ? ms : smoothedFrameMs_ * 0.9f + ms * 0.1f;
+    const FontAtlas& font = FontAtlas::shared();
+    if (!font.loaded()) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f ms  %.0f fps", smoothedFrameMs_,
+                  smoothedFrameMs_ > 0 ? 1000.0f / smoothedFrameMs_ : 0.0f);
+    const float size = 22;
+    Vec2 screen = backend_->size();
+    Vec2 origin{12, screen.y - 12 - font.ascent(size)};
+    UiQuad back;
+    back.min = {4, screen.y - 16 - font.lineHeight(size)};
+    back.max = {20 + font.measure(text, size), screen.y - 4};
+    back.color = {0, 0, 0, 0.6f};
+    ui_.quads.push_back(back);
+    font.layout(text, origin, size, {1, 1, 0.4f, 1}, ui_.quads);
 }
 
 void Renderer::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& renderers,

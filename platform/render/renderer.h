@@ -47,12 +47,18 @@ public:
 
     // Where the window's events go (the input module connects here). Null: only quit is acted on.
     void setEventSink(WindowEvents* sink) { sink_ = sink; }
+    // The frame-time overlay (F3 in the windowed game): real milliseconds per frame and frames per
+    // second, drawn over everything.
+    void toggleFrameTimeOverlay() { frameTimeOverlay_ = !frameTimeOverlay_; }
+    bool frameTimeOverlay() const { return frameTimeOverlay_; }
+
     // Replaces the built-in UI painter (which draws every screen-space canvas).
     void setUiBuilder(std::function<void(UiDrawList&, Vec2 screen)> builder) {
         uiBuilder_ = std::move(builder);
     }
 
 private:
+    void drawFrameTimeOverlay();
     void renderCamera(Camera& cam, const std::vector<MeshRenderer*>& renderers,
                       const std::vector<Component*>& lines, const std::vector<Component*>& particles,
                       const std::vector<const Component*>& lights);
@@ -62,6 +68,8 @@ private:
     std::function<void(UiDrawList&, Vec2)> uiBuilder_;
     UiDrawList ui_;
     FrameReport report_;
+    bool frameTimeOverlay_ = false;
+    float smoothedFrameMs_ = 0;
 };
 
 // The main camera found by walking the scenes (used when no render service is installed).

@@ -208,3 +208,18 @@ TEST(ParticleSystem, GravityAndShapeMoveParticles) {
 }
 
 }  // namespace
+
+TEST(Renderer, FrameTimeOverlayDrawsOverTheFrameWhileSwitchedOn) {
+    RenderFixture f;
+    f.camera("Eye", {0, 1, -10});
+    auto quadsOfOneFrame = [&] {
+        long before = f.backend->stats().uiQuads;
+        f.stepFrames(1);
+        return f.backend->stats().uiQuads - before;
+    };
+    long plain = quadsOfOneFrame();
+    f.renderer->toggleFrameTimeOverlay();
+    EXPECT_GT(quadsOfOneFrame(), plain + 5) << "a backing panel and the glyphs of the figures";
+    f.renderer->toggleFrameTimeOverlay();
+    EXPECT_EQ(quadsOfOneFrame(), plain);
+}
