@@ -57,16 +57,39 @@ void paintImage(const Image& img, ScreenRect r, Color c, UiDrawList& out) {
     out.quads.push_back(q);
 }
 
+// Breaks one paragraph into lines that fit `width` at word boundaries; a word wider than the
+// line stands on a line of its own.
+void wrapLine(const FontAtlas& font, std::string_view para, float px, float width,
+              std::vector<std::string_view>& lines) {
+    if (width <= 0 || font.measure(para, px) <= width) {
+        lines.push_back(para);
+        return;
+    }
+    std::size_t lineStart = 0, lastBreak = std::string_view::npos;
+    for (std::size_t i = 0; i <= para.size(); ++i) {
+        if (i < para.size() && para[i] != ' ') continue;
+        std::string_view candidate = para.substr(lineStart, i - lineStart);
+        if (font.measure(candidate, px) > width && lastBreak != std::string_view::npos) {
+            lines.push_back(para.substr(lineStart, lastBreak - lineStart));
+            lineStart = lastBreak + 1;
+        }
+        lastBreak = i;
+    }
+    if (lineStart < para.size()) lines.push_back(para.substr(lineStart));
+}
+
 void paintText(const Text& t, ScreenRect r, float scale, Color c, UiDrawList& out) {
     const FontAtlas& font = FontAtlas::shared();
     if (!font.loaded() || t.text().empty()) return;
     float px = std::max(1.0f, t.fontSize * scale);
     std::vector<std::string_view> lines;
     std::string_view all = t.text();
+    const float width = r.max.x - r.min.x;
     for (std::size_t start = 0;;) {
         std::size_t nl = all.find('\n', start);
-        lines.push_back(
-            all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        std::string_view para =
+            all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        wrapLine(font, para, px, width, lines);
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }

@@ -132,3 +132,28 @@ TEST(UiPaint, TextIsLaidOutInsideItsRect) {
 }
 
 }  // namespace
+
+namespace {
+TEST(UiPaint, LongTextWrapsAtWordsToItsRectWidth) {
+    if (!FontAtlas::shared().loaded()) GTEST_SKIP() << "the UI font is not installed";
+    UiFixture f;
+    auto& c = f.canvas("Hud");
+    auto& text = f.element<Text>(c, "Briefing", {300, 200});
+    text.fontSize = 20;
+    text.alignment = TextAnchor::UpperLeft;
+    text.setText("Clear the old market and put down every zombie before they reach the square.");
+    f.stepFrames(1);
+    std::vector<float> baselines;
+    float left = 1e9f, right = -1e9f;
+    for (auto& q : f.paint()) {
+        if (!q.textured) continue;
+        left = std::min(left, q.min.x);
+        right = std::max(right, q.max.x);
+        bool seen = false;
+        for (float b : baselines) seen |= std::fabs(b - q.min.y) < 12;
+        if (!seen) baselines.push_back(q.min.y);
+    }
+    EXPECT_GE(baselines.size(), 3u) << "the sentence takes several lines";
+    EXPECT_LE(right - left, 300 * f.renderer->screenSize().x / 1280 + 1) << "no line leaves its rect";
+}
+}  // namespace
