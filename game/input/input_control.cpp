@@ -87,7 +87,8 @@ void InputControl::start() {
 
 GameObject* InputControl::perGun(const std::vector<Ref<GameObject>>& list) const {
     int gun = GameManager::Instance().GunNum;
-    return gun >= 0 && gun < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(gun)].get() : nullptr;
+    return gun >= 0 && gun < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(gun)].get()
+                                                           : nullptr;
 }
 
 GameObject* InputControl::button(std::size_t index) const {
@@ -140,18 +141,18 @@ void InputControl::poll(const VirtualControls* vc) {
 
     moveInput = radialDeadZone({axis("Joystick Move X"), axis("Joystick Move Y")}, deadzone);
     // The dead zone comes after the acceleration, so small look deflections do nothing.
-    lookInput = radialDeadZone({AccelerateInput(axis("Joystick Look X")), AccelerateInput(axis("Joystick Look Y"))},
-                               deadzone);
+    lookInput = radialDeadZone(
+        {AccelerateInput(axis("Joystick Look X")), AccelerateInput(axis("Joystick Look Y"))}, deadzone);
     moveX = std::clamp(moveXButton + moveInput.x, -1.0f, 1.0f);
     moveY = std::clamp(moveYButton + moveInput.y, -1.0f, 1.0f);
     lookX = raw("Mouse X") + lookInput.x;
     lookY = raw("Mouse Y") + lookInput.y;
     fireHold = raw("Xbox R Trigger") > 0.1f ? true : held("Fire");
 
-    dpad(axis("Xbox Dpad X"), xboxDpadRightHold, xboxDpadLeftHold, xboxDpadRightPress, xboxDpadLeftPress, xbdpRstate,
-         xbdpLstate);
-    dpad(axis("Xbox Dpad Y"), xboxDpadUpHold, xboxDpadDownHold, xboxDpadUpPress, xboxDpadDownPress, xbdpUstate,
-         xbdpDstate);
+    dpad(axis("Xbox Dpad X"), xboxDpadRightHold, xboxDpadLeftHold, xboxDpadRightPress, xboxDpadLeftPress,
+         xbdpRstate, xbdpLstate);
+    dpad(axis("Xbox Dpad Y"), xboxDpadUpHold, xboxDpadDownHold, xboxDpadUpPress, xboxDpadDownPress,
+         xbdpUstate, xbdpDstate);
     mouseWheel = axis("Mouse Scroll Wheel");
 
     firePress = pressed("Fire");
@@ -182,8 +183,9 @@ void InputControl::poll(const VirtualControls* vc) {
     selectNextPress = pressed("Select Next Weapon");
     selectPrevPress = pressed("Select Previous Weapon");
     selectGrenPress = pressed("Select Next Grenade");
-    bool* numbered[] = {&selectWeap1Press, &selectWeap2Press, &selectWeap3Press, &selectWeap4Press, &selectWeap5Press,
-                        &selectWeap6Press, &selectWeap7Press, &selectWeap8Press, &selectWeap9Press};
+    bool* numbered[] = {&selectWeap1Press, &selectWeap2Press, &selectWeap3Press,
+                        &selectWeap4Press, &selectWeap5Press, &selectWeap6Press,
+                        &selectWeap7Press, &selectWeap8Press, &selectWeap9Press};
     static const char* const names[] = {"Select Weapon 1", "Select Weapon 2", "Select Weapon 3",
                                         "Select Weapon 4", "Select Weapon 5", "Select Weapon 6",
                                         "Select Weapon 7", "Select Weapon 8", "Select Weapon 9"};
@@ -195,8 +197,8 @@ void InputControl::poll(const VirtualControls* vc) {
     delayedSprint();
 }
 
-void InputControl::dpad(float value, bool& posHold, bool& negHold, bool& posPress, bool& negPress, bool& posLatch,
-                        bool& negLatch) {
+void InputControl::dpad(float value, bool& posHold, bool& negHold, bool& posPress, bool& negPress,
+                        bool& posLatch, bool& negLatch) {
     if (value > 0) {
         posHold = true;
         negHold = false;

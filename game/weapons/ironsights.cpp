@@ -219,17 +219,19 @@ void Ironsights::Updatee() {
 
     swimBobSpeedAmt = m->inWater ? std::max(swimBobSpeedFactor, 0.01f) : 1.0f;
     float deadzone = InputComponent ? InputComponent->deadzone : 0.0f;
-    moveInputSpeed = m->sprintActive ? 1.0f
-                                     : std::clamp(std::max(std::abs(m->inputX), std::abs(m->inputY + deadzone)), 0.0f, 1.0f);
+    moveInputSpeed =
+        m->sprintActive
+            ? 1.0f
+            : std::clamp(std::max(std::abs(m->inputX), std::abs(m->inputY + deadzone)), 0.0f, 1.0f);
     moveInputAmt = moveTowards(moveInputAmt, moveInputSpeed, 3.5f * dt);
 
     const bool backstab = p->backstabPossible;
     const bool isReloading = reloading;
-    const bool aiming = (zoomedNow || (backstab && !w->shooting)) && p->hitPoints > 1 &&
-                        (!ars || now > ars->switchTime + w->readyTime) && !isReloading &&
-                        (!ars || ars->currentWeapon != 0) &&
-                        (backstab || !w->zoomIsBlock || w->shootFromBlock || now - w->shootStartTime > w->fireRate) &&
-                        now - w->reloadLastStartTime > w->reloadLastTime;
+    const bool aiming =
+        (zoomedNow || (backstab && !w->shooting)) && p->hitPoints > 1 &&
+        (!ars || now > ars->switchTime + w->readyTime) && !isReloading && (!ars || ars->currentWeapon != 0) &&
+        (backstab || !w->zoomIsBlock || w->shootFromBlock || now - w->shootStartTime > w->fireRate) &&
+        now - w->reloadLastStartTime > w->reloadLastTime;
     CameraRig* rig = CameraControlComponent.get();
     Animator* bob = CamAndWeapAnimator.get();
     auto bobSpeedToward = [&](float target, float rate) {
@@ -244,8 +246,8 @@ void Ironsights::Updatee() {
         } else {
             nextPos.x = idleX + (backstab ? w->backstabXPosition : w->zoomXPosition) + side / 1.5f +
                         strafeSideAmt * m->inputX * 0.1f;
-            nextPos.y = idleY + (backstab ? w->backstabYPosition : w->zoomYPosition) + raise / 1.5f + bobMove +
-                        switchMove + climbMove + jumpAmt + jumpmove;
+            nextPos.y = idleY + (backstab ? w->backstabYPosition : w->zoomYPosition) + raise / 1.5f +
+                        bobMove + switchMove + climbMove + jumpAmt + jumpmove;
             nextPos.z = backstab ? w->backstabZPosition : w->zoomZPosition;
             nextFov = (w->zoomFOVTp > 0 && rig && rig->thirdPerson) ? w->zoomFOVTp : w->zoomFOV;
         }
@@ -264,8 +266,9 @@ void Ironsights::Updatee() {
         weapPositionBobAmt = moveTowards(weapPositionBobAmt, w->zoomBobPosition, 24 * sdt);
         weapAngleBobAmt = moveTowards(weapAngleBobAmt, w->zoomBobAngles, 24 * sdt);
         if (bob)
-            bob->speed = moveTowards(bob->speed, (m->crouched ? zoomBobSpeedCrouch : zoomBobSpeed) * swimBobSpeedAmt * moveInputAmt,
-                                     16 * sdt);
+            bob->speed = moveTowards(
+                bob->speed,
+                (m->crouched ? zoomBobSpeedCrouch : zoomBobSpeed) * swimBobSpeedAmt * moveInputAmt, 16 * sdt);
         return;
     }
 
@@ -281,11 +284,10 @@ void Ironsights::Updatee() {
     if (look) look->sensitivity = look->baseSensitivity;
 
     const bool standing = m->currentCamHeight() >= m->standingCamHeight - 0.0001f;
-    const bool sprintBob = m->sprintActive &&
-                           (std::abs(m->inputY) >= 0.75f || m->inputX == 0 || !m->forwardOnlySprint) &&
-                           (m->inputY != 0 || (!m->forwardOnlySprint && m->moving)) && !m->cancelSprint &&
-                           !m->crouched && !m->prone && standing && !zoomedNow &&
-                           !(InputComponent && InputComponent->fireHold);
+    const bool sprintBob =
+        m->sprintActive && (std::abs(m->inputY) >= 0.75f || m->inputX == 0 || !m->forwardOnlySprint) &&
+        (m->inputY != 0 || (!m->forwardOnlySprint && m->moving)) && !m->cancelSprint && !m->crouched &&
+        !m->prone && standing && !zoomedNow && !(InputComponent && InputComponent->fireHold);
     if (sprintBob) {
         strafeSideAmt = moveTowards(strafeSideAmt, isReloading ? 0.0f : w->strafeSideSprint, 16 * dt);
         camPositionBobAmt = moveTowards2(camPositionBobAmt, sprintPositionBob, 16 * sdt);
@@ -318,7 +320,8 @@ void Ironsights::Updatee() {
         weapAngleBobAmt.x = moveTowards(weapAngleBobAmt.x, w->walkBobAngles.x, 24 * sdt);
         weapAngleBobAmt.y = moveTowards(weapAngleBobAmt.y, w->walkBobAngles.y, 24 * sdt);
         weapAngleBobAmt.z = moveTowards(weapAngleBobAmt.z, w->walkBobAngles.z / swimBobSpeedAmt, 24 * sdt);
-        if (bob) bob->speed = moveTowards(bob->speed, walkBobSpeed * swimBobSpeedAmt * moveInputAmt, 16 * sdt);
+        if (bob)
+            bob->speed = moveTowards(bob->speed, walkBobSpeed * swimBobSpeedAmt * moveInputAmt, 16 * sdt);
     }
 }
 
@@ -356,7 +359,8 @@ void Ironsights::stanceOffsets(WeaponBehavior& w, PlayerMotor& m, float dt) {
             if (!m.prone) switchMove = 0;
         } else {
             m.grounded ? PlaySprintingAnim() : PlayIdleAnim();
-            bool sprintView = !m.prone && ((m.inputY != 0 && m.forwardOnlySprint) || (m.moving && !m.forwardOnlySprint));
+            bool sprintView =
+                !m.prone && ((m.inputY != 0 && m.forwardOnlySprint) || (m.moving && !m.forwardOnlySprint));
             nextFov = sprintView ? sprintFov : defaultFov;
             if (isReloading) {
                 gunRunUp = 1;
@@ -395,7 +399,8 @@ void Ironsights::stanceOffsets(WeaponBehavior& w, PlayerMotor& m, float dt) {
 }
 
 void Ironsights::hipPosition(WeaponBehavior& w, PlayerMotor& m) {
-    nextPos.x = m.leanAmount / 60 + horizontalGunPosAmt + sideMove + idleX + side + m.inputX * 0.1f * strafeSideAmt;
+    nextPos.x =
+        m.leanAmount / 60 + horizontalGunPosAmt + sideMove + idleX + side + m.inputX * 0.1f * strafeSideAmt;
     nextPos.y = w.unzoomYPosition + idleY + raise + jumpmove + jumpAmt + switchMove + climbMove + bobMove;
     nextPos.z = w.unzoomZPosition;
 }

@@ -527,7 +527,8 @@ void WeaponBehavior::wire() {
     ImpactFxComponent = dynamic_cast<ImpactFx*>(player->impactFx.get());
     if (!ImpactFxComponent) ImpactFxComponent = engine().findObjectOfType<ImpactFx>();
     WeaponPivotComponent = player->weaponPivot.get();
-    if (Ironsights* iron = IronsightsComponent.get()) CamAndWeapAnimsComponent = iron->CamAndWeapAnimsComponent.get();
+    if (Ironsights* iron = IronsightsComponent.get())
+        CamAndWeapAnimsComponent = iron->CamAndWeapAnimsComponent.get();
     if (!CamAndWeapAnimsComponent)
         if (GameObject* cam = mainCamTransform.get()) CamAndWeapAnimsComponent = cam->get<CamAndWeapAnims>();
     CameraControlComponent = rig ? rig : player->cameraRig.get();
@@ -554,7 +555,8 @@ void WeaponBehavior::start() {
     if (GameObject* b = Bullet.get()) bulletSlowMotion = b->getByClassName("BulletSlowMotion");
     if (Component* bullet = bulletSlowMotion.get()) {
         if (GameObject* cam = mainCamTransform.get())
-            if (auto* listener = cam->get<AudioListener>()) setReferenceField(*bullet, "audioListener", listener);
+            if (auto* listener = cam->get<AudioListener>())
+                setReferenceField(*bullet, "audioListener", listener);
         setReferenceField(*bullet, "WB", this);
     }
     if (GameObject* mesh = weaponMesh.get()) {
@@ -596,7 +598,8 @@ void WeaponBehavior::start() {
         for (auto* mr : {FPmuzzleRenderer.get(), TPmuzzleRenderer.get()})
             if (mr) mr->setEnabled(false);
         if (Light* l = muzzleLightComponent.get()) l->setEnabled(false);
-        if (MeshRenderer* mr = FPmuzzleRenderer.get()) muzzleFlashColor = mr->sharedMaterial()->getColor("_TintColor");
+        if (MeshRenderer* mr = FPmuzzleRenderer.get())
+            muzzleFlashColor = mr->sharedMaterial()->getColor("_TintColor");
         bulletsLeft = std::clamp(bulletsLeft, 0, bulletsPerClip);
     }
     muzzleFlashReduction = projectileCount >= 2 ? 2.0f : semiAuto ? 3.5f : 6.5f;

@@ -166,10 +166,13 @@ public:
     float blockRoll = 30;
     float backstabXPosition = -0.07f, backstabYPosition = 0.032f, backstabZPosition = 0, backstabRoll = 30;
     float weapRollAmt = 1, rollAngleVel = 0, weapRollAmtSmoothed = 0, strafeSmoothed = 0;
-    float crouchWalkYPosition = -0.01f, crouchYPosition = -0.005f, crouchXPosition = -0.005f, walkYPosition = -0.008f;
+    float crouchWalkYPosition = -0.01f, crouchYPosition = -0.005f, crouchXPosition = -0.005f,
+          walkYPosition = -0.008f;
     float sprintXPosition = 0.075f, sprintYPosition = 0.0075f, sprintZPosition = 0;
-    Vec3 walkBobAngles{1, 1, 1}, walkBobPosition{1, 1, 1}, sprintBobAngles{1, 1, 1}, sprintBobPosition{1, 1, 1};
-    Vec3 zoomBobAngles{1, 1, 1}, zoomBobPosition{1, 1, 1}, crouchBobAngles{1, 1, 1}, crouchBobPosition{1, 1, 1};
+    Vec3 walkBobAngles{1, 1, 1}, walkBobPosition{1, 1, 1}, sprintBobAngles{1, 1, 1},
+        sprintBobPosition{1, 1, 1};
+    Vec3 zoomBobAngles{1, 1, 1}, zoomBobPosition{1, 1, 1}, crouchBobAngles{1, 1, 1},
+        crouchBobPosition{1, 1, 1};
     Vec3 proneBobAngles{1, 1, 1}, proneBobPosition{1, 1, 1};
     float idleSwayAmt = 1, swimIdleSwayAmt = 1, zoomIdleSwayAmt = 1;
     bool PistolSprintAnim = false;

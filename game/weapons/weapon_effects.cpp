@@ -5,11 +5,11 @@
 #include "game/input/input_control.h"
 #include "game/state/game_manager.h"
 #include "game/weapons/weapon_behavior.h"
+#include "platform/kit/aim_pivot.h"
 #include "platform/kit/camera_rig.h"
 #include "platform/kit/first_person_player.h"
 #include "platform/kit/impact_fx.h"
 #include "platform/kit/look_controller.h"
-#include "platform/kit/aim_pivot.h"
 #include "platform/kit/player_arsenal.h"
 #include "platform/kit/player_motor.h"
 #include "platform/kit/pooled_spawner.h"
@@ -117,7 +117,9 @@ Routine WeaponBehavior::BarrelSmoke() {
     while (now() - started < barrelSmokeDuration) {
         PlayerMotor* m = FPSWalkerComponent.get();
         PlayerArsenal* ars = ArsenalComponent.get();
-        if (!(now() - lastMeleeTime > meleeAttackTime && !(m && m->sprintActive) && !(ars && ars->offhandThrow))) break;
+        if (!(now() - lastMeleeTime > meleeAttackTime && !(m && m->sprintActive) &&
+              !(ars && ars->offhandThrow)))
+            break;
         InputControl* in = input();
         if (in && in->fireHold && !reloading() && now() - shootStartTime <= 0.1f) {
             co_await nextFrame();
@@ -142,13 +144,14 @@ Routine WeaponBehavior::EmitTracers(Vec3 tracerDirection) {
     ImpactFx* fx = ImpactFxComponent.get();
     if (!fx) co_return;
     if (thirdPerson() && thirdPersonSmokePos) {
-        fx->bulletTracers(lookDirection + tracerDirection, thirdPersonSmokePos->transform().position(), tracerDistTp, 0,
-                          true);
+        fx->bulletTracers(lookDirection + tracerDirection, thirdPersonSmokePos->transform().position(),
+                          tracerDistTp, 0, true);
     } else {
         Transform* cam = cameraTransform();
         tracerOrigin = offsetFrame(tracerOffset, true);
         if (zoomed() && cam) tracerOrigin -= cam->right() * tracerOffset.x;
-        fx->bulletTracers(weaponLookDirection + tracerDirection, tracerOrigin, tracerDist, tracerSwimDist, true);
+        fx->bulletTracers(weaponLookDirection + tracerDirection, tracerOrigin, tracerDist, tracerSwimDist,
+                          true);
     }
 }
 
@@ -157,9 +160,10 @@ Routine WeaponBehavior::SpawnShell() {
     if (shellEjectDelay > 0) co_await seconds(shellEjectDelay);
     const bool tp = thirdPerson();
     AimPivot* pivot = WeaponPivotComponent.get();
-    GameObject* at = tp                                                                   ? shellEjectPositionTP.get()
-                     : zoomed() && !(pivot && pivot->deadZoneZooming) && shellEjectPositionZoom ? shellEjectPositionZoom.get()
-                                                                                          : shellEjectPosition.get();
+    GameObject* at = tp ? shellEjectPositionTP.get()
+                     : zoomed() && !(pivot && pivot->deadZoneZooming) && shellEjectPositionZoom
+                         ? shellEjectPositionZoom.get()
+                         : shellEjectPosition.get();
     shellEjectPos = at;
     PooledSpawner* pool = objectPool();
     if (!at || !pool) co_return;
@@ -189,14 +193,16 @@ Routine WeaponBehavior::SpawnShell() {
     if (GameObject* base = shellEjectPosition.get()) s->setParent(base->parent());
     s->setActive(true);
     Random& rnd = engine().random();
-    shellEjectDirection = {0.7f * shellSide + 0.4f * shellSide * rnd.value(), 0.6f * shellUp + 0.5f * shellUp * rnd.value(),
+    shellEjectDirection = {0.7f * shellSide + 0.4f * shellSide * rnd.value(),
+                           0.6f * shellUp + 0.5f * shellUp * rnd.value(),
                            0.4f * shellForward + 0.2f * shellForward * rnd.value()};
     if (body) {
         body->setVelocity({0, 0, 0});
         body->setAngularVelocity({0, 0, 0});
         body->maxAngularVelocity = 1000;
-        Vec3 impulse = tp ? at->transform().transformDirection(shellEjectDirection) * (shellScale.x < 3 ? 1.5f : 1.0f)
-                          : transform().transformDirection(shellEjectDirection);
+        Vec3 impulse =
+            tp ? at->transform().transformDirection(shellEjectDirection) * (shellScale.x < 3 ? 1.5f : 1.0f)
+               : transform().transformDirection(shellEjectDirection);
         body->addForce(impulse * shellForce, ForceMode::Impulse);
     }
     if (casing) casing->InitializeShell();

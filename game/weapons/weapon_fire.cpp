@@ -59,7 +59,8 @@ void WeaponBehavior::update() {
     }
     reloadCommand();
     // A weapon without magazines that ran dry is put away.
-    if (PlayerMotor* m = FPSWalkerComponent.get(); m && !doReload && !nonReloadWeapon && ammo < 1) m->hideWeapon = true;
+    if (PlayerMotor* m = FPSWalkerComponent.get(); m && !doReload && !nonReloadWeapon && ammo < 1)
+        m->hideWeapon = true;
     pullAndRelease();
     offhandMelee();
     triggerLogic();
@@ -89,7 +90,8 @@ void WeaponBehavior::firingPermission() {
     if (m.hideWeapon) {
         CancelWeaponPull(false);
         hideAnimState = true;
-        if (PlayerArsenal* ars = ArsenalComponent.get()) ars->pullGrenade = ars->grenadeThrown = ars->offhandThrow = false;
+        if (PlayerArsenal* ars = ArsenalComponent.get())
+            ars->pullGrenade = ars->grenadeThrown = ars->offhandThrow = false;
         if (m.lowerForClimb) {
             if (iron) iron->climbMove = isMelee() ? -1.4f : -0.4f;
             canShoot = false;
@@ -101,8 +103,9 @@ void WeaponBehavior::firingPermission() {
     }
     hideAnimState = false;
     if (iron) iron->climbMove = 0;
-    if ((!m.sprintActive && !m.prone) || (reloading() && !m.sprintReload) || m.crouched || (zoomed() && !isMelee()) ||
-        m.cancelSprint || (!m.grounded && m.jumping) || m.fallingDistance > 0.75f || (in.fireHold && !m.prone)) {
+    if ((!m.sprintActive && !m.prone) || (reloading() && !m.sprintReload) || m.crouched ||
+        (zoomed() && !isMelee()) || m.cancelSprint || (!m.grounded && m.jumping) ||
+        m.fallingDistance > 0.75f || (in.fireHold && !m.prone)) {
         sprintReloadState = false;
         allow();
         return;
@@ -129,7 +132,8 @@ void WeaponBehavior::emptyClick() {
         }
         return;
     }
-    if (cantFireState && canShoot && bulletsLeft <= 0 && doReload && ammo < 1 && !meleeIfNoAmmo && ownAnimPast(0.65f)) {
+    if (cantFireState && canShoot && bulletsLeft <= 0 && doReload && ammo < 1 && !meleeIfNoAmmo &&
+        ownAnimPast(0.65f)) {
         if (AudioSource* o = otherfx.get(); o && noammoSnd) o->playOneShot(noammoSnd, 1);
         shooting = false;
         cantFireState = false;
@@ -172,7 +176,8 @@ void WeaponBehavior::sprintAnimation() {
     if (now() - shootStartTime > fireRate + 0.2f) bulletsJustFired = 0;
     const PlayerMotor& m = motorOrIdle(FPSWalkerComponent);
     bool risingLow = m.proneRisen && m.currentCamHeight() < m.standingCamHeight;
-    bool reverse = canShoot || m.hideWeapon || m.crouched || risingLow || reloading() || m.cancelSprint || !m.moving;
+    bool reverse =
+        canShoot || m.hideWeapon || m.crouched || risingLow || reloading() || m.cancelSprint || !m.moving;
     PlayerArsenal* ars = ArsenalComponent.get();
     if (reverse) {
         if (sprintAnimState) {
@@ -197,8 +202,8 @@ void WeaponBehavior::pullAndRelease() {
     const bool grenadeWeapon = ars && weaponNumber == ars->grenadeWeapon;
     const bool offhand = ars && ars->offhandThrow;
     const float t = now();
-    bool pull = ((in.fireHold && !offhand) || (grenadeWeapon && ars && ars->pullGrenade)) && t - shootStartTime > fireRate &&
-                t - releaseTimer > releaseTime;
+    bool pull = ((in.fireHold && !offhand) || (grenadeWeapon && ars && ars->pullGrenade)) &&
+                t - shootStartTime > fireRate && t - releaseTimer > releaseTime;
     if (pull) {
         fireHoldTimer = std::min(fireHoldTimer + engine().clock().deltaTime, maxHoldTime);
         fireHoldMult = maxHoldTime > 0 ? fireHoldTimer / maxHoldTime : 1;
@@ -251,10 +256,11 @@ void WeaponBehavior::offhandMelee() {
     const PlayerCommands& in = commandsOrNone(input());
     PlayerArsenal* ars = ArsenalComponent.get();
     const float t = now();
-    bool command = in.meleePress || (meleeIfNoAmmo && !isMelee() && ammo <= 0 && bulletsLeft <= 0 && in.firePress);
+    bool command =
+        in.meleePress || (meleeIfNoAmmo && !isMelee() && ammo <= 0 && bulletsLeft <= 0 && in.firePress);
     if (command && !meleeActive && t - shootStartTime > fireRate && t - lastMeleeTime > meleeAttackTime &&
-        !(ars && ars->offhandThrow) && fireHoldMult == 0 && t - startTime > readyTimeAmt && !(m.moving && m.prone) &&
-        !burstState) {
+        !(ars && ars->offhandThrow) && fireHoldMult == 0 && t - startTime > readyTimeAmt &&
+        !(m.moving && m.prone) && !burstState) {
         meleeActive = true;
         lastMeleeTime = t;
         meleeBlendState = true;
@@ -330,7 +336,8 @@ bool WeaponBehavior::Fire() {
         if (wholeMagazine()) {
             if (reloading()) return false;
         } else if (reloading() || bulletsLeft <= 0) {
-            bool mayBreakIn = reloading() && bulletsLeft >= bulletsToReload * 2 && t - reloadEndTime > reloadTime;
+            bool mayBreakIn =
+                reloading() && bulletsLeft >= bulletsToReload * 2 && t - reloadEndTime > reloadTime;
             if (!mayBreakIn) return false;
         }
     }
@@ -446,10 +453,12 @@ void WeaponBehavior::launchProjectile() {
     const bool dz = look && look->dzAiming;
     float spawn = dz ? 0.5f : projSpawnForward;
     if (thirdPerson())
-        if (GameObject* p = playerObj.get()) spawn = 0.9f * distance(p->transform().position(), cam->position());
+        if (GameObject* p = playerObj.get())
+            spawn = 0.9f * distance(p->transform().position(), cam->position());
     PooledSpawner* pool = objectPool();
-    GameObject* obj = pool ? pool->spawn(projectilePoolIndex, cam->position() + cam->forward() * spawn, cam->rotation())
-                           : nullptr;
+    GameObject* obj =
+        pool ? pool->spawn(projectilePoolIndex, cam->position() + cam->forward() * spawn, cam->rotation())
+             : nullptr;
     if (!obj) return;
     projectile = obj;
     if (auto* world = engine().service<PhysicsWorld>())
@@ -469,13 +478,15 @@ void WeaponBehavior::launchProjectile() {
     if (body) {
         body->setVelocity({0, 0, 0});
         body->setAngularVelocity({0, 0, 0});
-        projectileForceAmt = pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
+        projectileForceAmt =
+            pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
         body->addForce((thirdPerson() ? cam->forward() : direction) * projectileForceAmt, ForceMode::Impulse);
         if (projRotUp > 0 || projRotSide > 0) {
             body->maxAngularVelocity = 10;
             Random& rnd = engine().random();
-            body->addRelativeTorque(Vec3(rnd.range(projRotUp, 1.5f * projRotUp), rnd.range(projRotSide, 1.5f * projRotSide), 0),
-                                    ForceMode::Impulse);
+            body->addRelativeTorque(
+                Vec3(rnd.range(projRotUp, 1.5f * projRotUp), rnd.range(projRotSide, 1.5f * projRotSide), 0),
+                ForceMode::Impulse);
         }
     }
     if (auto* grenade = obj->get<ThrownGrenade>()) grenade->fuseTime = fuseTime * (1 - fireHoldMult) + 0.2f;
@@ -493,7 +504,8 @@ Vec3 WeaponBehavior::SprayDirection() {
     float factor = 1;
     if (useRecoilIncrease)
         factor = bulletsJustFired > shotsBeforeRecoil
-                     ? std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1), 1.2f / aimDirRecoilIncrease)
+                     ? std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1),
+                                1.2f / aimDirRecoilIncrease)
                      : 1.2f;
     Random& rnd = engine().random();
     float r1 = rnd.value(), r2 = rnd.value();
@@ -534,13 +546,15 @@ void WeaponBehavior::WeaponKick() {
     if (!useViewClimb || dz || !look) return;
     if (!useRecoilIncrease) {
         if (viewClimbUp > 0) look->recoilY += u * 0.125f * viewClimbUp;
-        if (viewClimbSide > 0 || viewClimbRight > 0) look->recoilX += s * 0.25f * viewClimbSide + viewClimbRight;
+        if (viewClimbSide > 0 || viewClimbRight > 0)
+            look->recoilX += s * 0.25f * viewClimbSide + viewClimbRight;
         return;
     }
-    float d = m.prone ? 0.5f
-              : bulletsJustFired > shotsBeforeRecoil
-                  ? std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1), 1.2f / viewKickIncrease)
-                  : 1.2f;
+    float d =
+        m.prone ? 0.5f
+        : bulletsJustFired > shotsBeforeRecoil
+            ? std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1), 1.2f / viewKickIncrease)
+            : 1.2f;
     look->recoilY += d / 6 * u * 0.125f * viewClimbUp;
     look->recoilX += d * 0.5f * (s * 0.25f * viewClimbSide + viewClimbRight);
 }

@@ -75,7 +75,8 @@ void WeaponBehavior::tracePellet(bool meleeTraceOnly) {
                 resolveGunHit(*near, lookDirection);
             } else {
                 float j = 0.9f * distance(player->transform().position(), E);
-                if (auto far = world->raycast(E + j * F, F + D, range, bulletMask)) resolveGunHit(*far, F + D);
+                if (auto far = world->raycast(E + j * F, F + D, range, bulletMask))
+                    resolveGunHit(*far, F + D);
             }
         }
     } else {
@@ -100,7 +101,8 @@ void WeaponBehavior::resolveGunHit(const RaycastHit& hit, Vec3 directionArg) {
     if (!water) return;
     // The shot goes on below the surface.
     if (PhysicsWorld* world = engine().service<PhysicsWorld>())
-        if (auto below = world->raycast(point, direction, range, liquidMask)) HitObject(*below, directionArg, true);
+        if (auto below = world->raycast(point, direction, range, liquidMask))
+            HitObject(*below, directionArg, true);
 }
 
 void WeaponBehavior::meleeTrace() {
@@ -115,7 +117,8 @@ void WeaponBehavior::meleeTrace() {
     const Vec3 E = cam->position(), F = cam->forward();
     if (thirdPerson()) {
         const float zoom = rig ? rig->zoomDistance : 0;
-        auto hit = world->sphereCast(E, radius, F, rangeAmt + zoom + rangeAmt * heightFactor * 0.5f, bulletMask);
+        auto hit =
+            world->sphereCast(E, radius, F, rangeAmt + zoom + rangeAmt * heightFactor * 0.5f, bulletMask);
         if (!hit) hit = world->raycast(E, F, rangeAmt + zoom, bulletMask);
         if (hit) HitObject(*hit, F, false);
         return;
@@ -191,7 +194,8 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, Vec3 directionArg, bool is
         case 27:
             if (auto* e = obj.get<ExplosiveProp>()) e->applyDamage(damageAmt);
             break;
-        default: break;
+        default:
+            break;
     }
     if (isSecondCast) return;
 
@@ -233,7 +237,8 @@ void WeaponBehavior::bulletTimeTest(const RaycastHit& hit) {
         startRoutine("BulletInstentiation", BulletInstentiation(&target, hit.distance, 0));
     } else {
         if (FirstPersonPlayer* p = PlayerComponent.get()) p->zoomed = true;
-        startRoutine("BulletInstentiation", BulletInstentiation(&target, hit.distance, in ? in->delayTime : 0));
+        startRoutine("BulletInstentiation",
+                     BulletInstentiation(&target, hit.distance, in ? in->delayTime : 0));
     }
 }
 
@@ -278,7 +283,8 @@ Routine WeaponBehavior::BulletInstentiation(Ref<GameObject> targetRef, float hit
     if (bullet) {
         setReferenceField(*bullet, "WB", this);
         if (GameObject* player = playerObj.get())
-            if (Component* reward = player->getByClassName("ZombieDied")) setReferenceField(*bullet, "zombie", reward);
+            if (Component* reward = player->getByClassName("ZombieDied"))
+                setReferenceField(*bullet, "zombie", reward);
     }
     if (cam) {
         if (GameObject* first = copy.child(0)) setReferenceField(*cam, "TargetObject", first);
@@ -293,7 +299,8 @@ void WeaponBehavior::BulletHit(GameObject* target) {
     if (Component* para = findInParentsByClass(*target, "GroundDetection")) {
         callOperation(*para, "parachuteDie");
         if (GameObject* live = objectField(*para, "InsTentiateAble"))
-            if (auto* zone = live->getInChildren<HitZone>(true)) zone->applyDamage(damageAmt, weaponPos, camPos, this);
+            if (auto* zone = live->getInChildren<HitZone>(true))
+                zone->applyDamage(damageAmt, weaponPos, camPos, this);
         stampHitTime();
     }
     if (auto* zone = target->get<HitZone>()) zone->setEnabled(true);
@@ -306,7 +313,8 @@ void WeaponBehavior::BulletHit(GameObject* target) {
         stampHitTime();
     }
     HeadShot = false;
-    if (InputControl* in = _InputControl.get() ? _InputControl.get() : InputComponent.get()) in->BulletHit_PostWork();
+    if (InputControl* in = _InputControl.get() ? _InputControl.get() : InputComponent.get())
+        in->BulletHit_PostWork();
 }
 
 void WeaponBehavior::NoBulletHit() {

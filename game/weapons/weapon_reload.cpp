@@ -25,7 +25,8 @@ void WeaponBehavior::reloadFrame() {
     InputControl* in = input();
     const bool fireHeld = in && in->fireHold;
     const bool hidden = m && m->hideWeapon;
-    const bool sprintsAway = m && m->sprintActive && m->moving && !m->sprintReload && !fireHeld && !m->cancelSprint;
+    const bool sprintsAway =
+        m && m->sprintActive && m->moving && !m->sprintReload && !fireHeld && !m->cancelSprint;
     const bool firesThrough = fireHeld && shellByShell() && bulletsReloaded >= 2 * bulletsToReload &&
                               t - reloadEndTime > reloadTime;
     if (hidden || sprintsAway || firesThrough) {
@@ -36,8 +37,9 @@ void WeaponBehavior::reloadFrame() {
     // A reload in the first two seconds of a level would end at once; starting one every frame
     // until then only piles up the input layer's zoom-button routines.
     const bool levelSettled = engine().clock().timeSinceLevelLoad() > 2;
-    if (levelSettled && bulletsLeft <= 0 && t - shootStartTime > fireRate && (canShoot || (m && m->sprintReload)) && ammo > 0 &&
-        !reloading() && !(ars && ars->switching) && !hidden && t - startTime > readyTimeAmt)
+    if (levelSettled && bulletsLeft <= 0 && t - shootStartTime > fireRate &&
+        (canShoot || (m && m->sprintReload)) && ammo > 0 && !reloading() && !(ars && ars->switching) &&
+        !hidden && t - startTime > readyTimeAmt)
         startRoutine("Reload", Reload());
 }
 
@@ -75,8 +77,8 @@ void WeaponBehavior::topUpMagazine() {
 
 bool WeaponBehavior::startCommandedReload(const char* line) {
     InputControl* in = input();
-    if (reloading() || ammo <= 0 || !doReload || bulletsLeft >= bulletsPerClip || now() - shootStartTime <= fireRate ||
-        (in && in->fireHold))
+    if (reloading() || ammo <= 0 || !doReload || bulletsLeft >= bulletsPerClip ||
+        now() - shootStartTime <= fireRate || (in && in->fireHold))
         return false;
     sprintReloadState = true;
     startRoutine("Reload", Reload());
@@ -97,15 +99,16 @@ Routine WeaponBehavior::Reload() {
     if (InputControl* in = input()) in->Reload();
     PlayerMotor* m = FPSWalkerComponent.get();
     if (meleeActive || (m && m->hideWeapon) || engine().clock().timeSinceLevelLoad() <= 2) co_return;
-    if (m && m->sprintActive && std::max(std::abs(horizontal), std::abs(vertical)) > 0.75f && !m->cancelSprint &&
-        !m->sprintReload)
+    if (m && m->sprintActive && std::max(std::abs(horizontal), std::abs(vertical)) > 0.75f &&
+        !m->cancelSprint && !m->sprintReload)
         co_return;
     if (ammo <= 0) co_return;
     if (FirstPersonPlayer* p = PlayerComponent.get()) p->zoomed = false;
     if (wholeMagazine()) {
         if (AudioSource* o = otherfx.get(); o && reloadSnd) o->playOneShot(reloadSnd, 1);
-        cameraAnim(PistolSprintAnim ? "CamReloadPistol" : (weaponNumber >= 5 && weaponNumber <= 7) ? "CamReloadAK47"
-                                                                                                    : "CamReloadMP5",
+        cameraAnim(PistolSprintAnim                           ? "CamReloadPistol"
+                   : (weaponNumber >= 5 && weaponNumber <= 7) ? "CamReloadAK47"
+                                                              : "CamReloadMP5",
                    1);
         animTrigger(WeaponAnimatorComponent.get(), "Reload");
     }

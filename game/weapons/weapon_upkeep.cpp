@@ -86,12 +86,14 @@ void WeaponBehavior::upkeepFrame() {
         if (Light* s = spot.get()) {
             if (!thirdPerson() || zoomed()) {
                 if (cam) s->transform().setPosition(cam->position());
-                Quat q = lightBaseObj ? lightBaseObj->transform().rotation() : (cam ? cam->rotation() : identityQuat());
+                Quat q = lightBaseObj ? lightBaseObj->transform().rotation()
+                                      : (cam ? cam->rotation() : identityQuat());
                 if (flipLightFacing) q = q * angleAxis(180, vec3::up);
                 s->transform().setRotation(q);
             } else if (ThirdPersonBody* body = PlayerCharacterComponent.get()) {
                 Transform& b = body->transform();
-                s->transform().setPosition(b.position() - b.forward() * 1.2f + b.up() * 0.5f + b.right() * 0.5f);
+                s->transform().setPosition(b.position() - b.forward() * 1.2f + b.up() * 0.5f +
+                                           b.right() * 0.5f);
                 s->transform().setRotation(b.rotation());
             }
         }
@@ -151,7 +153,8 @@ void WeaponBehavior::lateUpkeep() {
             moveTowards(mesh->transform().localPosition(), weaponMeshInitalPos, 0.05f * sdt));
     GameObject* about = muzzleFlash ? muzzleFlash.get() : shotOrigin.get();
     if (about && std::abs(rollNeutralAngle) > 0.0001f)
-        mesh->transform().rotateAround(about->transform().position(), mesh->transform().forward(), rollNeutralAngle);
+        mesh->transform().rotateAround(about->transform().position(), mesh->transform().forward(),
+                                       rollNeutralAngle);
 }
 
 }  // namespace gs

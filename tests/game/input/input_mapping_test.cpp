@@ -227,7 +227,7 @@ TEST(InputMapping, OperationsAreReachableByName) {
     EXPECT_FALSE(rig.button1->activeSelf());
     EXPECT_TRUE(callOperation(*rig.input, "ButtonOn"));
     EXPECT_TRUE(rig.button1->activeSelf());
-    for (const char* op : {"RunButtonDown", "RunButtonUp", "ScopeEnable", "SniperEnable", "SniperScopeEnable", "Reload",
-                           "BulletHit_PostWork"})
+    for (const char* op : {"RunButtonDown", "RunButtonUp", "ScopeEnable", "SniperEnable", "SniperScopeEnable",
+                           "Reload", "BulletHit_PostWork"})
         EXPECT_NE(rig.input->classInfo()->findOperation(op), nullptr) << op;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/audio/audio.h"
 #include "weapon_rig.h"
 
 using namespace gs;
@@ -163,4 +166,56 @@ TEST(FireCycle, FireModeCommandCyclesSemiBurstAutomatic) {
         seen.push_back(mode());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"semi", "burst", "auto", "semi"}));
+}
+
+TEST(FireCycle, InSlowMotionShotsKeepTheFireRateOfScaledTime) {
+    WeaponRig rig;
+    deepMagazine(*rig.weapon);
+    rig.build();
+    rig.e().clock().timeScale = 0.2f;
+    int before = rig.weapon->bulletsLeft;
+    rig.hold("Fire", true);
+    rig.stepSeconds(2);  // 0.4 game seconds
+    int fired = shotsFired(*rig.weapon, before);
+    EXPECT_GE(fired, 3);
+    EXPECT_LE(fired, 5);
+}
+
+TEST(FireCycle, RecoilIncreaseWidensTheSpreadAfterTheFirstShots) {
+    WeaponRig rig;
+    rig.weapon->shotSpread = 0.1f;
+    rig.weapon->useRecoilIncrease = true;
+    rig.build(0.1);
+    auto widest = [&](int justFired) {
+        rig.weapon->bulletsJustFired = justFired;
+        float w = 0;
+        for (int i = 0; i < 400; ++i) {
+            Vec3 d = rig.weapon->SprayDirection();
+            w = std::max(w, std::abs(d.x / d.z));
+        }
+        return w;
+    };
+    EXPECT_NEAR(widest(4), 0.1f * 1.2f, 0.005f) << "up to shotsBeforeRecoil: factor 1.2";
+    EXPECT_NEAR(widest(5), 0.1f * std::pow(2.0f, 1.2f / 2), 0.005f);
+}
+
+TEST(FireCycle, AnEmptyGunClicksOncePerPress) {
+    WeaponRig rig;
+    installAudio(rig.e(), true);
+    rig.weapon->bulletsLeft = 0;
+    rig.weapon->ammo = 0;
+    auto click = std::make_shared<AudioClip>();
+    click->name = "click";
+    click->samples.assign(22050, 0.0f);  // a second long, so it is still sounding when counted
+    rig.weapon->noammoSnd = click;
+    rig.build();
+    AudioSource& other = *rig.weapon->otherfx.get();
+    rig.hold("Fire", true);
+    rig.stepSeconds(0.5);
+    EXPECT_EQ(other.oneShotCount(), 1u);
+    rig.hold("Fire", false);
+    rig.stepFrames(2);
+    rig.hold("Fire", true);
+    rig.stepSeconds(0.3);
+    EXPECT_EQ(other.oneShotCount(), 2u);
 }

@@ -185,6 +185,8 @@ public:
 };
 
 // Counts the shots a weapon fires: each one takes a round.
-inline int shotsFired(const WeaponBehavior& w, int before) { return before - w.bulletsLeft; }
+inline int shotsFired(const WeaponBehavior& w, int before) {
+    return before - w.bulletsLeft;
+}
 
 }  // namespace gs::test
