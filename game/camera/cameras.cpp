@@ -1,5 +1,9 @@
 #include "game/camera/cameras.h"
 
+#include "game/camera/bullet_cam_follow.h"
+#include "game/camera/bullet_move_script.h"
+#include "game/camera/bullet_slow_motion.h"
+#include "game/camera/bullet_slow_motion_by_ray_cast.h"
 #include "game/camera/cam_rotate.h"
 #include "game/camera/cam_rotateand_zoom.h"
 #include "game/camera/camera_animation.h"
@@ -22,6 +26,10 @@ void registerCameraClasses() {
     r.add<CameraFaider>("CameraFaider");
     r.add<TargetLook>("TargetLook");
     r.add<CharacterIK>("CharacterIK");
+    r.add<BulletSlowMotion>("BulletSlowMotion");
+    r.add<BulletSlowMotionByRayCast>("BulletSlowMotionByRayCast");
+    r.add<BulletCamFollow>("BulletCamFollow");
+    r.add<BulletMoveScript>("BulletMoveScript");
 }
 
 }  // namespace gs
