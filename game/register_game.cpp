@@ -6,6 +6,7 @@
 #include "game/input/input_layer.h"
 #include "game/level/animated_dailog.h"
 #include "game/level/game_play.h"
+#include "game/level/game_play_night_mode.h"
 #include "game/level/type_writer_effects.h"
 #include "game/menus/asyn_loading_screen.h"
 #include "game/menus/menus.h"
@@ -18,6 +19,7 @@ namespace gs {
 
 void registerGameClasses(Registry& registry) {
     registry.add<GamePlay>("GamePlay");
+    registry.add<GamePlayNightMode>("GamePlayNightMode");
     registry.add<TypeWriterEffects>("TypeWriterEffects");
     registry.add<AnimatedDailog>("AnimatedDailog");
     registry.add<AsynLoadingScreen>("AsynLoadingScreen");

@@ -1,6 +1,7 @@
 #include "game/level/game_level_hooks.h"
 
 #include "game/level/game_play.h"
+#include "game/level/game_play_night_mode.h"
 #include "game/state/game_manager.h"
 #include "game/state/stored_keys.h"
 #include "platform/core/engine.h"
@@ -8,21 +9,35 @@
 
 namespace gs {
 
+namespace {
+
+// The controller of the loaded scene: the day one when it is there, else the night one.
+LevelController* loadedController() {
+    if (GamePlay* day = GamePlay::instance.get()) return day;
+    return GamePlayNightMode::instance.get();
+}
+
+}  // namespace
+
 void GameLevelHooks::playerDied(bool mineBlast) {
-    if (GamePlay* gp = GamePlay::instance.get()) gp->LevelFailed(!mineBlast, false, mineBlast);
+    if (LevelController* gp = loadedController()) gp->LevelFailed(!mineBlast, false, mineBlast);
 }
 
 // The player runs its own victory step right after reporting the trigger.
 void GameLevelHooks::winTriggerEntered() {
-    if (GamePlay* gp = GamePlay::instance.get()) gp->gameComplete = true;
+    if (LevelController* gp = loadedController()) gp->winTriggerEntered();
 }
 
+// Picking the bomb up briefs the planting; the pick-up briefing was shown after the last kill.
 void GameLevelHooks::bombPicked() {
-    if (GamePlay* gp = GamePlay::instance.get()) gp->bombPickedScene();
+    if (LevelController* gp = loadedController()) {
+        if (Text* caption = gp->bombPickedText.get()) caption->gameObject().setActive(true);
+        gp->bombPlantScene();
+    }
 }
 
 void GameLevelHooks::stopCountdown() {
-    if (GamePlay* gp = GamePlay::instance.get()) gp->timecheck = false;
+    if (LevelController* gp = loadedController()) gp->timecheck = false;
 }
 
 void GameLevelHooks::enemyKilled() {

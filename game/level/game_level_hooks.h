@@ -1,6 +1,6 @@
 #pragma once
 // The level flow as the character kit sees it: forwards the player's and the zombies' reports to
-// the day controller of the loaded scene and answers from the game state.
+// the level controller of the loaded scene and answers from the game state.
 #include "platform/kit/kit_hooks.h"
 
 namespace gs {

@@ -1,12 +1,14 @@
 #pragma once
-// A day level controller with its HUD, dialogs, briefing and ten levels, built in code on a fresh
-// headless engine with a memory store.
+// A level controller (day or night) with its HUD, dialogs, briefing and ten levels, built in code
+// on a fresh headless engine with a memory store.
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/ads/ads_manager.h"
 #include "game/level/game_play.h"
+#include "game/level/game_play_night_mode.h"
 #include "game/level/type_writer_effects.h"
 #include "game/register_game.h"
 #include "game/state/game_manager.h"
@@ -21,8 +23,11 @@
 
 namespace gs::test {
 
-struct LevelRig {
-    explicit LevelRig(float frameTime = 1.0f / 60.0f) : fx(frameTime) {
+template <class Controller>
+struct BasicLevelRig {
+    static constexpr bool kNight = std::is_same_v<Controller, GamePlayNightMode>;
+
+    explicit BasicLevelRig(float frameTime = 1.0f / 60.0f) : fx(frameTime) {
         GameManager::resetForTests();
         registerKitClasses();
         registerKitWorldClasses();
@@ -35,10 +40,10 @@ struct LevelRig {
     }
 
     // Builds the scene; `configure` may change the controller's authored fields before it wakes.
-    GamePlay& build(const std::function<void(GamePlay&)>& configure = {}) {
+    Controller& build(const std::function<void(Controller&)>& configure = {}) {
         GameObject& root = fx.spawn("Controller");
         root.setActive(false);
-        gp = &root.add<GamePlay>();
+        gp = &root.add<Controller>();
         root.add<AudioSource>().playOnAwake = false;
 
         GameObject& player = fx.spawn("Player");
@@ -56,6 +61,7 @@ struct LevelRig {
         panel = &fx.spawn("ObjectivePanel");
         panel->setActive(false);
         brief = &panel->add<TypeWriterEffects>();
+        brief->isNightMode = kNight;
         brief->delayCompletCalling = 2;
         for (int i = 0; i < 10; ++i) {
             Text* t = text("Story" + std::to_string(i), panel);
@@ -64,6 +70,11 @@ struct LevelRig {
             brief->EndLevelWiseText.push_back(text("EndStory" + std::to_string(i), panel));
             brief->letterPause.push_back(0.05f);
             brief->LevelsDescription.push_back("Describe level " + std::to_string(i));
+            TWEObjectiveText bomb;
+            bomb.EndSceneObjectiveText = {text("PickBomb" + std::to_string(i), panel),
+                                          text("PlantBomb" + std::to_string(i), panel)};
+            for (auto& t : bomb.EndSceneObjectiveText) t->setText("Bomb!");
+            brief->levelEndObjective.push_back(bomb);
         }
         brief->Level7ObjectiveText = text("Level7Objective", panel);
         brief->Level7ObjectiveText->setText("Part two");
@@ -109,16 +120,23 @@ struct LevelRig {
         gp->ReviveText = text("ReviveText", &offer);
         gp->LevelFailedDG = failed;
         gp->SoundsOfEnvironment = &fx.spawn("Ambience");
+        GameObject* ambience = gp->SoundsOfEnvironment.get();
+        rainLoop = &fx.spawn("RainLoop", ambience).add<AudioSource>();
+        rainLoop->playOnAwake = false;
         gp->envSounds = &fx.spawn("EnvSounds");
 
         for (int slot = 0; slot < 11; ++slot) {
             GameObject& w = fx.spawn("Weapon" + std::to_string(slot), &player);
             gp->weapon.push_back(&w.add<WeaponBehavior>());
         }
-        for (int i = 0; i < 6; ++i) {
-            GameObject& button = fx.spawn("WeaponButton" + std::to_string(i));
-            gp->WeaponBtn.push_back(&button);
-            if (i == 5) button.setActive(false);
+        if constexpr (!kNight) {
+            for (int i = 0; i < 6; ++i) {
+                GameObject& button = fx.spawn("WeaponButton" + std::to_string(i));
+                gp->WeaponBtn.push_back(&button);
+                if (i == 5) button.setActive(false);
+            }
+        } else {
+            gp->rainEffects = dialog("RainEffects");
         }
         for (int n = 0; n < 5; ++n) {
             GameObject& button = fx.spawn("GunButton" + std::to_string(n));
@@ -153,11 +171,15 @@ struct LevelRig {
 
     EngineFixture fx;
     SettingsStore* store = nullptr;
-    GamePlay* gp = nullptr;
+    Controller* gp = nullptr;
+    AudioSource* rainLoop = nullptr;
     FirstPersonPlayer* fps = nullptr;
     TypeWriterEffects* brief = nullptr;
     GameObject* hud = nullptr;
     GameObject* panel = nullptr;
 };
+
+using LevelRig = BasicLevelRig<GamePlay>;
+using NightRig = BasicLevelRig<GamePlayNightMode>;
 
 }  // namespace gs::test

@@ -1,0 +1,78 @@
+// The game's signature moment on the shipped day scene, through the player's own controls: zoom,
+// aim at a zombie's head box, fire; the kill bullet flies in slow motion, pays the head-shot
+// bonus, kills, and play resumes at normal speed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/level/game_play.h"
+#include "game/register_game.h"
+#include "game/state/game_manager.h"
+#include "game/state/stored_keys.h"
+#include "platform/input/virtual_controls.h"
+#include "platform/kit/first_person_player.h"
+#include "platform/physics/physics_world.h"
+#include "platform/kit/player_arsenal.h"
+#include "game/weapons/weapon_behavior.h"
+#include "platform/kit/look_controller.h"
+#include "platform/platform.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/store/store.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace gs;
+
+TEST(KillShotScenario, ZoomAimAtAHeadBoxAndFireOnTheDayScene) {
+    GameManager::resetForTests();
+    test::EngineFixture fx;
+    registerPlatformClasses();
+    registerGameClasses(Registry::global());
+    installPlatform(fx.e());
+    installStore(fx.e(), openMemoryStore());
+    installScene(fx.e(), GS_ASSETS_DIR, true);
+    SettingsStore& store = *fx.e().service<SettingsStore>();
+    ASSERT_TRUE(fx.e().service<SceneManager>()->loadSceneNow("GamePlay"));
+    GamePlay* gp = GamePlay::instance.get();
+    ASSERT_NE(gp, nullptr);
+    for (int i = 0; i < 60 * 30 && !gp->gamestarted; ++i) fx.stepFrames(1);
+    ASSERT_TRUE(gp->gamestarted) << "the briefing hands over to play";
+
+    GameObject* head = fx.e().find("Levels/Level0/Zombies/Zombie (1)/Head");
+    ASSERT_NE(head, nullptr);
+    auto* look = fx.e().findObjectOfType<LookController>();
+    ASSERT_NE(look, nullptr);
+    auto& controls = *fx.e().service<VirtualControls>();
+    auto aim = [&] {
+        Vec3 eye = look->transform().position();
+        Vec3 d = head->transform().position() - eye;
+        float yaw = glm::degrees(std::atan2(d.x, d.z));
+        float pitch = glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z)));
+        look->setAngles(yaw, pitch);
+    };
+
+    controls.setButton("Zoom", true);
+    fx.stepFrames(1);
+    controls.setButton("Zoom", false);
+    for (int i = 0; i < 90; ++i) {  // the weapon is readied and the zoom settles
+        aim();
+        fx.stepFrames(1);
+    }
+    aim();
+    controls.setButton("Fire", true);
+    fx.stepFrames(1);
+    controls.setButton("Fire", false);
+    EXPECT_TRUE(GameManager::Instance().isBulletFired) << "the head box hands the shot to the kill bullet";
+    float slowest = fx.e().clock().timeScale;
+    for (int i = 0; i < 60 * 20 && (GameManager::Instance().isBulletFired || fx.e().clock().timeScale < 1); ++i) {
+        slowest = std::min(slowest, fx.e().clock().timeScale);
+        fx.stepFrames(1);
+    }
+    EXPECT_LT(slowest, 0.1f) << "the world slowed down while the bullet flew";
+    EXPECT_EQ(store.getInt(keys::HeadShots), 100) << "the bullet paid its head-shot bonus";
+    EXPECT_GE(GameManager::Instance().enemiesDied, 1) << "the zombie died";
+    EXPECT_FLOAT_EQ(fx.e().clock().timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(fx.e().clock().fixedDeltaTime, 0.02f);
+    EXPECT_FALSE(GameManager::Instance().isBulletFired);
+}
