@@ -1,5 +1,6 @@
 // Grimshot's executable: the game in a window, or the headless runner that starts a scene of the
-// build list and steps it at a fixed 1/60 s, printing the engine log to stderr.
+// build list and steps it at a fixed 1/60 s, printing the engine log to stderr. Input scripts,
+// recordings and --until let a machine play it and tell how the run ended.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,9 +14,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/core/assets.h"
+#include "platform/input/replay_recorder.h"
+#include "platform/input/script_player.h"
+#include "platform/input/script_reader.h"
 #include "platform/platform.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
+#include "platform/services/device_services.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -24,6 +29,7 @@ const char* const kUsage =
     "usage: grimshot [--headless] [--scene NAME] [--frames N | --seconds S] [--assets DIR]\n"
     "                [--store PATH] [--set KEY=VALUE]... [--dump-store]\n"
     "                [--windowed WxH] [--fullscreen] [--no-vsync] [--screenshot FILE]\n"
+    "                [--script FILE | --replay FILE] [--record FILE] [--until TEXT]\n"
     "       grimshot --check-scenes [--assets DIR]\n"
     "  --headless       run without a window or sound\n"
     "  --windowed WxH   open a window of that size (default 1280x720)\n"
@@ -37,7 +43,15 @@ const char* const kUsage =
     "  --check-scenes   load every scene, prefab and resource; print each problem; exit 1 if any\n"
     "  --store PATH     keep the settings in the file PATH\n"
     "  --set KEY=VALUE  write a setting before the run (VALUE: 5, 0.5 or \"text\")\n"
-    "  --dump-store     print every setting, sorted, when the run ends\n";
+    "  --dump-store     print every setting, sorted, when the run ends\n"
+    "  --script FILE    play the input script FILE (docs/input_scripts.md)\n"
+    "  --record FILE    write the run's inputs to FILE, frame by frame\n"
+    "  --replay FILE    play a recording made with --record\n"
+    "  --until TEXT     stop the run once a log line contains TEXT\n"
+    "exit status: 0 the run ended normally (a script finished, --until was seen), 1 the game\n"
+    "  could not start or write its output, 2 a bad option or script (nothing ran), 3 the script\n"
+    "  failed (a wait timed out, a click found nothing), 4 the frame or second limit came (or the\n"
+    "  game quit) before --until was seen or the script finished\n";
 
 struct Options {
     bool headless = false;
@@ -50,6 +64,10 @@ struct Options {
     std::optional<std::string> store;
     std::vector<std::string> sets;
     std::optional<std::string> screenshot;
+    std::optional<std::string> script;
+    std::optional<std::string> record;
+    std::optional<std::string> replay;
+    std::optional<std::string> until;
     gs::RenderOptions render;
 };
 
@@ -119,6 +137,22 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
             }
             o.render.width = w;
             o.render.height = h;
+        } else if (a == "--script") {
+            if (!value(v)) return false;
+            o.script = v;
+        } else if (a == "--record") {
+            if (!value(v)) return false;
+            o.record = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return false;
+            o.replay = v;
+        } else if (a == "--until") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--until needs a text that is not empty";
+                return false;
+            }
+            o.until = v;
         } else if (a == "--fullscreen") {
             o.render.fullscreen = true;
         } else if (a == "--no-vsync") {
@@ -130,6 +164,10 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.frames && o.seconds) {
         error = "--frames and --seconds exclude each other";
+        return false;
+    }
+    if (o.script && o.replay) {
+        error = "--script and --replay exclude each other";
         return false;
     }
     if (o.screenshot && !o.frames) {
@@ -153,6 +191,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A bad script stops the run before anything starts.
+    std::optional<gs::InputScript> script;
+    if (opt.script || opt.replay) {
+        script = gs::loadInputScript(opt.script ? *opt.script : *opt.replay, error);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+
     // Every module reads its assets from the same folder.
     gs::setAssetsFolder(opt.assets);
 
@@ -161,11 +209,26 @@ int main(int argc, char** argv) {
     gs::registerGameClasses(gs::Registry::global());
     // The scene checker needs no window.
     const bool headless = opt.headless || opt.checkScenes;
+    // The script begins its frames before the input service latches them (install order).
+    gs::ReplayRecorder recorder;
+    gs::ScriptPlayer* player = nullptr;
+    if (script && !opt.checkScenes)
+        player = &engine.install(
+            std::make_unique<gs::ScriptPlayer>(engine, std::move(*script), opt.record ? &recorder : nullptr));
+    bool untilSeen = false;
+    if (opt.until)
+        engine.logger().listeners.push_back([&untilSeen, text = *opt.until](const std::string& line) {
+            if (line.find(text) != std::string::npos) untilSeen = true;
+        });
     gs::PlatformOptions platform;
     platform.headless = headless;
     platform.render = opt.render;
     gs::installPlatform(engine, platform);
     gs::installScene(engine, opt.assets, headless);
+    // The sky follows the local hour; a recording and its replay must not depend on when they ran.
+    if (opt.record || opt.replay)
+        if (auto* device = engine.service<gs::DeviceServices>())
+            device->setLocalTime(gs::ClockTime{12, 0, 0});
 
     if (opt.checkScenes) {
         auto problems = gs::checkAssets(engine, opt.assets);
@@ -200,10 +263,15 @@ int main(int argc, char** argv) {
 
     const float frameTime = 1.0f / 60.0f;
     long frames = 0;
+    // The run ends early once --until is seen or the script fails.
+    auto goOn = [&] {
+        return !engine.quitRequested() && !untilSeen &&
+               !(player && player->status() == gs::ScriptPlayer::Status::Failed);
+    };
     if (!headless && !opt.frames && !opt.seconds) {
         // The player's game: real frame times, until the window closes or the game quits.
         auto last = std::chrono::steady_clock::now();
-        while (!engine.quitRequested()) {
+        while (goOn()) {
             auto now = std::chrono::steady_clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -213,13 +281,13 @@ int main(int argc, char** argv) {
     } else if (opt.seconds) {
         // Game seconds: a slowed clock needs more frames; the cap keeps a stopped clock finite.
         const long cap = static_cast<long>(std::ceil(*opt.seconds / frameTime)) * 100 + 1;
-        while (engine.clock().time + 1e-6 < *opt.seconds && frames < cap && !engine.quitRequested()) {
+        while (engine.clock().time + 1e-6 < *opt.seconds && frames < cap && goOn()) {
             engine.step(frameTime);
             ++frames;
         }
     } else {
         const long n = opt.frames.value_or(600);
-        while (frames < n && !engine.quitRequested()) {
+        while (frames < n && goOn()) {
             engine.step(frameTime);
             ++frames;
         }
@@ -236,7 +304,17 @@ int main(int argc, char** argv) {
         }
         engine.log("grimshot: screenshot written to " + *opt.screenshot);
     }
+    if (opt.record && !recorder.save(*opt.record, frames, error)) {
+        std::fprintf(stderr, "grimshot: %s\n", error.c_str());
+        return 1;
+    }
     // The store as the run left it.
     if (opt.dumpStore) std::fputs(gs::formatStoreDump(settings).c_str(), stdout);
+    if (player && player->status() == gs::ScriptPlayer::Status::Failed) {
+        std::fprintf(stderr, "%s\n", player->failure().c_str());
+        return 3;
+    }
+    if (opt.until) return untilSeen ? 0 : 4;
+    if (player && player->status() != gs::ScriptPlayer::Status::Finished) return 4;
     return 0;
 }
