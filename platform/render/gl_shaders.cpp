@@ -125,10 +125,10 @@ void main() {
         }
     }
     // Streaks: thin columns of broken lines falling over time.
-    float column = floor(vUv.x * 60.0);
-    float x = fract(vUv.x * 60.0);
-    float y = fract(vUv.y * 6.0 + uTime * (1.5 + hash(column)) + hash(column + 7.0));
-    float streak = smoothstep(0.5, 0.4, abs(x - 0.5)) * step(0.75, y) * step(0.35, hash(column + 3.0));
+    float column = floor(vUv.x * 140.0);
+    float x = fract(vUv.x * 140.0);
+    float y = fract(vUv.y * 5.0 + uTime * (1.5 + hash(column)) + hash(column + 7.0));
+    float streak = smoothstep(0.22, 0.05, abs(x - 0.5)) * smoothstep(0.6, 0.8, y) * step(0.3, hash(column + 3.0));
     if (streak <= 0.01) discard;
     fragColor = vec4(uColor.rgb, uColor.a * streak);
 }
