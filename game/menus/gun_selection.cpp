@@ -90,8 +90,8 @@ bool GunSelection::ownedGun(int n) const {
     return menus::readInt(menus::storeOf(*this), keys::gun(n)) == 1;
 }
 
-GunSelection::Stat GunSelection::stat(GunStats& g, int spec) {
-    switch (spec) {
+GunSelection::Stat GunSelection::stat(GunStats& g, int which) {
+    switch (which) {
         case 0:
             return {&g.gunDamages.LevelNum, &g.gunDamages.price, &g.gunDamages.Damage, &DamageLevel,
                     &_DamageLevel,          &DamageText,         keys::DamageLevel};
@@ -177,8 +177,8 @@ void GunSelection::UpdatePrices() {
         menus::showEntry(LockImages, n, !ownedGun(n));
     GunStats* g = gun();
     if (!g) return;
-    for (int spec = 0; spec < kStatCount; ++spec) {
-        Stat st = stat(*g, spec);
+    for (int which = 0; which < kStatCount; ++which) {
+        Stat st = stat(*g, which);
         *st.level = menus::readInt(s, keys::gun(GunNumber, st.suffix));
         menus::setText(*st.levelText, "Level " + std::to_string(*st.level));
         if (*st.level >= 0 && *st.level < static_cast<int>(st.price->size()))
@@ -210,9 +210,9 @@ void GunSelection::GunSpecs() {
         menus::showOwner(DisAbleSilnecer, false);
         menus::show(g->InnerImage, true);
     }
-    for (int spec = 0; spec < kStatCount; ++spec) {
-        Stat st = stat(*g, spec);
-        Image* bar = menus::entry(_bars, spec);
+    for (int which = 0; which < kStatCount; ++which) {
+        Stat st = stat(*g, which);
+        Image* bar = menus::entry(_bars, which);
         if (bar && *st.level >= 0 && *st.level < static_cast<int>(st.values->size()))
             bar->setFillAmount((*st.values)[static_cast<std::size_t>(*st.level)] / 100.0f);
     }

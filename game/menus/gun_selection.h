@@ -79,7 +79,7 @@ private:
     };
     GunStats* gun();
     bool ownedGun(int n) const;
-    Stat stat(GunStats& g, int spec);
+    Stat stat(GunStats& g, int which);
     void showCash();
     void showMedals();
     void showSilencer(bool on);
