@@ -22,7 +22,10 @@ void InAppReviews::RateUs() {
 Routine InAppReviews::RequestReview() {
     if (!review) co_return;
     auto op = review->requestReviewFlow();
-    co_await waitUntil([op] { return op->isDone(); });
+    // The wait is built outside the co_await: gcc 12 mishandles temporaries that own
+    // captured state inside a co_await expression.
+    auto finished = waitUntil([op] { return op->isDone(); });
+    co_await finished;
     if (op->error != ReviewErrorCode::NoError) {
         log("Error Using Review Cannot Be Launched !");
         openStorePage();
@@ -35,7 +38,10 @@ Routine InAppReviews::RequestReview() {
 Routine InAppReviews::LaunchReview() {
     if (!review) co_return;
     auto op = review->launchReviewFlow(_reviewInfo);
-    co_await waitUntil([op] { return op->isDone(); });
+    // The wait is built outside the co_await: gcc 12 mishandles temporaries that own
+    // captured state inside a co_await expression.
+    auto finished = waitUntil([op] { return op->isDone(); });
+    co_await finished;
     // The prepared request is spent either way; a second launch goes out empty.
     _reviewInfo.reset();
     if (op->error != ReviewErrorCode::NoError) {

@@ -29,7 +29,10 @@ Routine JSONData::GetJSON() {
     limits.maxBytes = maxReplyBytes;
     auto request = web->get(JsonURL, limits);
     WebRequest* pending = request.get();
-    co_await waitUntil([pending] { return pending->isDone(); });
+    // The wait is built outside the co_await: gcc 12 mishandles temporaries that own
+    // captured state inside a co_await expression.
+    auto finished = waitUntil([pending] { return pending->isDone(); });
+    co_await finished;
     if (!request->error().empty()) {
         log(std::string(kNotStored) + request->error());
         co_return;

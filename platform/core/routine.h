@@ -60,7 +60,9 @@ inline WaitAwaiter nextFrame() { return {{WaitSpec::Kind::NextFrame, 0, {}}}; }
 // Game seconds: slowed by the time scale.
 inline WaitAwaiter seconds(double s) { return {{WaitSpec::Kind::GameSeconds, s, {}}}; }
 inline WaitAwaiter realSeconds(double s) { return {{WaitSpec::Kind::RealSeconds, s, {}}}; }
-// Resumes on the first frame (from the next one on) on which `condition` holds.
+// Resumes on the first frame (from the next one on) on which `condition` holds. Build the wait
+// as a named local when the condition captures owning state (`auto w = waitUntil(...); co_await
+// w;`): gcc 12 may destroy such temporaries twice inside a co_await expression.
 inline WaitAwaiter waitUntil(std::function<bool()> condition) {
     return {{WaitSpec::Kind::Until, 0, std::move(condition)}};
 }

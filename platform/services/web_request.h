@@ -1,7 +1,8 @@
 #pragma once
 // One GET of a web address, run on a worker thread and polled from the frame loop:
 //   auto request = client.get(url);
-//   co_await waitUntil([&] { return request->isDone(); });
+//   auto done = waitUntil([&] { return request->isDone(); });  // named: see routine.h
+//   co_await done;
 //   if (request->error().empty()) use(request->text());
 #include <atomic>
 #include <cstddef>
