@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench clean test-sanitize fuzz
 
 deps:
 	@./scripts/deps.sh
@@ -26,6 +26,15 @@ bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-release -j $(JOBS)
 	./scripts/bench.sh build-release
+
+# The whole suite under AddressSanitizer (with leaks) and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	./scripts/sanitize.sh build-sanitize $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS each (clang and libFuzzer), into build-fuzz.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	./scripts/fuzz.sh $(FUZZ_SECONDS) build-fuzz
 
 clean:
 	rm -rf $(BUILD) build-release

@@ -65,6 +65,10 @@ Json parseAssetJson(const std::string& text, const std::string& file) {
         if (auto colon = detail.find(": "); colon != std::string::npos) detail = detail.substr(colon + 2);
         fileFail(file, "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
                            ": " + detail);
+    } catch (const Json::out_of_range& e) {
+        // A number too large for a double is refused without a position.
+        std::string detail = e.what();
+        fileFail(file, "bad JSON: " + detail.substr(detail.find("] ") + 2));
     }
 }
 

@@ -2,6 +2,7 @@
 // syncs so each write survives a crash or power cut on its own. Reads come from the map the
 // memory store keeps, which changes only after the file did.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -208,6 +209,10 @@ Opened openDatabase(const std::string& path) {
 
     Opened out;
     if (!empty) loadValues(db, out.values);
+    // A file we may write that the library still opens read-only has a header from a format it
+    // cannot write: that is damage, or progress would silently never be saved again.
+    if (sqlite3_db_readonly(db, "main") == 1 && access(path.c_str(), W_OK) == 0)
+        return failed(Opened::Status::Damaged, "unsupported file format", db);
     if (sqlite3_db_readonly(db, "main") == 1) {
         // Keep what was saved for this session even though nothing new can be.
         sqlite3_close_v2(db);
