@@ -270,11 +270,11 @@ void GunSelection::UpdateAfterPurchase() {
     if (auto* s = menus::storeOf(*this)) s->setInt(keys::CurrentGun, GunNumber);
 }
 
-void GunSelection::UpgradeGun(int spec) {
+void GunSelection::UpgradeGun(int statistic) {
     GunStats* g = gun();
     SettingsStore* s = menus::storeOf(*this);
-    if (spec < 0 || spec >= kStatCount || !g || !s) return;
-    Stat st = stat(*g, spec);
+    if (statistic < 0 || statistic >= kStatCount || !g || !s) return;
+    Stat st = stat(*g, statistic);
     int level = *st.level;
     int steps = static_cast<int>(st.levelNum->size());
     // A level list shorter than the rule needs reads as fully upgraded rather than overrunning.

@@ -51,7 +51,7 @@ public:
 
     void SelectGun(int gunNum);
     void BuyGun();
-    void UpgradeGun(int spec);
+    void UpgradeGun(int statistic);
     void SilencePurchase();
     void MedalsToCash();
     void StartGame();
