@@ -2,6 +2,7 @@
 // An explosion: hurts every zombie, the player and every prop within `radius` once, with the
 // damage falling off to a quarter at the edge, and pushes the loose bodies away from the centre.
 #include "platform/audio/clip_ref.h"
+#include "platform/core/transform.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
@@ -22,6 +23,21 @@ struct Blast {
     const GameObject* effect = nullptr;  // template copied at the centre, removed after 4 s
     ClipRef sound;                       // falls back to the library's "explosion"
 };
+
+// The blast of an exploding behaviour, from its own authored `radius`, `damage`, `force`,
+// `explosionEffect` and `explosionSound`, centred on its object.
+template <class Exploding>
+Blast blastOf(Exploding& self) {
+    Blast b;
+    b.center = self.transform().position();
+    b.radius = self.radius;
+    b.damage = self.damage;
+    b.force = self.force;
+    b.source = &self;
+    b.effect = self.explosionEffect.get();
+    b.sound = self.explosionSound;
+    return b;
+}
 
 // Damage at distance `d` from the centre of a blast of `radius`.
 float blastFalloff(float damage, float d, float radius);

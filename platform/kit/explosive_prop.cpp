@@ -36,14 +36,7 @@ void ExplosiveProp::takeBlast(float amount) {
 void ExplosiveProp::Detonate() {
     if (exploded_) return;
     exploded_ = true;
-    Blast b;
-    b.center = transform().position();
-    b.radius = radius;
-    b.damage = damage;
-    b.force = force;
-    b.source = this;
-    b.effect = explosionEffect.get();
-    b.sound = explosionSound;
+    Blast b = blastOf(*this);
     // Gone before the blast looks around, so it never finds itself.
     gameObject().setActive(false);
     detonate(engine(), b);

@@ -35,16 +35,9 @@ void LandMine::onTriggerEnter(Collider& other) {
 void LandMine::detonate(bool byPlayerShot) {
     if (exploded_) return;
     exploded_ = true;
-    Blast b;
-    b.center = transform().position();
-    b.radius = radius;
-    b.damage = damage;
-    b.force = force;
+    Blast b = blastOf(*this);
     b.fromPlayer = byPlayerShot;
     b.fromMine = true;
-    b.source = this;
-    b.effect = explosionEffect.get();
-    b.sound = explosionSound;
     gameObject().setActive(false);
     ::gs::detonate(engine(), b);
 }

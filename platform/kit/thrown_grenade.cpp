@@ -37,14 +37,7 @@ void ThrownGrenade::onCollisionEnter(const Collision&) {
 void ThrownGrenade::Explode() {
     if (exploded_) return;
     exploded_ = true;
-    Blast b;
-    b.center = transform().position();
-    b.radius = radius;
-    b.damage = damage;
-    b.force = force;
-    b.source = this;
-    b.effect = explosionEffect.get();
-    b.sound = explosionSound;
+    Blast b = blastOf(*this);
     if (auto* rb = gameObject().get<Rigidbody>()) {
         rb->setVelocity(vec3::zero);
         rb->setAngularVelocity(vec3::zero);
