@@ -21,17 +21,13 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/game_fixture.h"
 
 using namespace gs;
 
 TEST(KillShotScenario, ZoomAimAtAHeadBoxAndFireOnTheDayScene) {
-    GameManager::resetForTests();
     test::EngineFixture fx;
-    registerPlatformClasses();
-    registerGameClasses(Registry::global());
-    installPlatform(fx.e());
-    installStore(fx.e(), openMemoryStore());
-    installScene(fx.e(), GS_ASSETS_DIR, true);
+    test::installWholeGame(fx.e());
     SettingsStore& store = *fx.e().service<SettingsStore>();
     ASSERT_TRUE(fx.e().service<SceneManager>()->loadSceneNow("GamePlay"));
     GamePlay* gp = GamePlay::instance.get();

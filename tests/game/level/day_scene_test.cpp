@@ -18,6 +18,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/game_fixture.h"
 
 using namespace gs;
 using namespace gs::test;
@@ -27,29 +28,8 @@ namespace {
 // The shipped day scene on a headless engine with every module and a fresh memory store.
 struct DayScene {
     explicit DayScene(int selectedLevel) {
-        GameManager::resetForTests();
-        registerPhysicsClasses();
-        registerNavClasses();
-        registerAnimClasses();
-        registerAudioClasses();
-        registerUiClasses();
-        registerInputClasses();
-        registerRenderClasses();
-        registerServicesClasses();
-        registerKitClasses();
-        registerKitWorldClasses();
-        registerGameClasses(Registry::global());
         Engine& e = fx.e();
-        installStore(e, openMemoryStore());
-        installPhysics(e, true);
-        installNav(e, true);
-        installAnim(e, true);
-        installAudio(e, true);
-        installUi(e, true);
-        installInput(e, true);
-        installRender(e, true);
-        installServices(e, true);
-        installScene(e, GS_ASSETS_DIR, true);
+        installWholeGame(e);
         store = e.service<SettingsStore>();
         store->setInt(keys::SelectedLevel, selectedLevel);
         loaded = e.service<SceneManager>()->loadSceneNow("GamePlay");

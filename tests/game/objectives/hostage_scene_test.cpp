@@ -13,19 +13,14 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/game_fixture.h"
 
 using namespace gs;
 
 TEST(HostageScene, DayLevelOneHostageIsRescuedAndFollowsThePlayer) {
-    GameManager::resetForTests();
     test::EngineFixture fx;
-    registerPlatformClasses();
-    registerGameClasses(Registry::global());
-    installPlatform(fx.e());
-    auto store = openMemoryStore();
-    store->setInt(keys::SelectedLevel, 1);
-    installStore(fx.e(), std::move(store));
-    installScene(fx.e(), GS_ASSETS_DIR, true);
+    test::installWholeGame(fx.e());
+    fx.e().service<SettingsStore>()->setInt(keys::SelectedLevel, 1);
     ASSERT_TRUE(fx.e().service<SceneManager>()->loadSceneNow("GamePlay"));
     GamePlay* gp = GamePlay::instance.get();
     ASSERT_NE(gp, nullptr);
