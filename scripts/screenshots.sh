@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Takes the game's screenshots (make screenshots) into a folder, in a real window: under Xvfb with
+# Mesa's software renderer when the machine has no display of its own.
+#   scripts/screenshots.sh [BUILD] [OUT]      (defaults: build, build/screenshots)
+set -euo pipefail
+build="${1:-build}"
+out="${2:-$build/screenshots}"
+mkdir -p "$out"
+game="$(cd "$build" && pwd)/grimshot"
+store="$(mktemp -d)"
+trap 'rm -rf "$store"' EXIT
+
+run() {  # run NAME ARGS...: one windowed run that ends with a screenshot
+  local name="$1"
+  shift
+  local cmd=("$game" --windowed 1280x720 --no-vsync --store "$store/$name.db" "$@" --screenshot "$out/$name.png")
+  if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" "${cmd[@]}" >"$out/$name.log" 2>&1
+  else
+    "${cmd[@]}" >"$out/$name.log" 2>&1
+  fi
+  echo "$out/$name.png"
+}
+
+run main_menu --scene MainMenu --frames 240
+for level in ${DAY_LEVELS:-0 3 6}; do
+  run "day_level_$level" --scene GamePlay --set "SelectedLevel=$level" --frames 480
+done
+for level in ${NIGHT_LEVELS:-0 4}; do
+  run "night_level_$level" --scene "GamePlay NightMode" --set "SelectedLevelNM=$level" --frames 480
+done
+# The kill camera: the bot plays day level 0 and the picture is taken when the kill bullet is
+# about to reach its zombie, in slow motion.
+run kill_camera --bot --bot-level 0 --frames 60000 --until "Bullet Hit"
