@@ -204,7 +204,8 @@ void BulletSlowMotion::onTriggerEnter(Collider& other) {
             if (Component* weapon = WB.get()) callOperation(*weapon, "BulletHit", OpArg(Ref<Object>(&hit)));
         }
         destroy(gameObject(), TimeForDestroy);
-    } else if (hit.layer() != kIgnoredLayer && !gothit && !isnoBulletCalled) {
+    } else if (hit.layer() != kIgnoredLayer && !other.isTrigger && !gothit && !isnoBulletCalled) {
+        // Trigger volumes (pickups, beacons, water) are not walls: the kill shot flies through.
         // Once the bullet has hit, the weapon has its answer: a wall behind the zombie is no miss.
         isnoBulletCalled = true;
         if (Component* weapon = WB.get()) callOperation(*weapon, "NoBulletHit");

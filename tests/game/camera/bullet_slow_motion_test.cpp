@@ -66,11 +66,11 @@ struct KillShot : EngineFixture {
         return *b;
     }
 
-    GameObject& other(const char* name, int layer, const char* tag = "Untagged") {
+    GameObject& other(const char* name, int layer, const char* tag = "Untagged", bool trigger = false) {
         GameObject& o = spawn(name);
         o.setLayer(layer);
         o.setTag(tag);
-        o.add<BoxCollider>().isTrigger = true;
+        o.add<BoxCollider>().isTrigger = trigger;
         return o;
     }
     int headShots() { return e().service<SettingsStore>()->getInt(keys::HeadShots); }
@@ -241,12 +241,14 @@ TEST(BulletSlowMotion, HitBoxPaysOnceHandsOverAndKeepsEasingUntilItGoes) {
     EXPECT_FLOAT_EQ(k.fixedStep(), BulletSlowMotion::kDefaultFixedStep);
 }
 
-TEST(BulletSlowMotion, LayerElevenOnlyLiftsTheAudioPause) {
+// The player's layer and the level's trigger volumes (pickups, beacons, water) are no wall.
+TEST(BulletSlowMotion, LayerElevenAndTriggerVolumesOnlyLiftTheAudioPause) {
     KillShot k;
     auto& b = k.fire();
     k.stepFrames(1);
     const Vec3 pos = b.transform().position();
-    b.onTriggerEnter(*k.other("Pickup", 11).get<BoxCollider>());
+    b.onTriggerEnter(*k.other("Player", 11).get<BoxCollider>());
+    b.onTriggerEnter(*k.other("Pickup", 2, "Untagged", true).get<BoxCollider>());
     EXPECT_FALSE(k.audio->listenerPaused());
     k.stepFrames(2);
     EXPECT_EQ(k.weapon->hits + k.weapon->misses, 0);
