@@ -71,8 +71,13 @@ void CameraAnimation::update() {
     t.setRotation(slerp(t.rotation(), target->transform().rotation(), blend));
 }
 
+// The night scene has no day controller: its own controller starts play there, or the intro's
+// skip button would do nothing at night.
 void CameraAnimation::Skip() {
-    if (GamePlay* day = GP.get()) day->StartGame();
+    if (GamePlay* day = GP.get())
+        day->StartGame();
+    else if (auto* night = dynamic_cast<LevelController*>(nightController(engine())))
+        night->StartGame();
 }
 
 float CameraAnimation::GetAgentDistanceFromTarget() const {

@@ -3,7 +3,10 @@
 #include "game/camera/camera_animation.h"
 #include "game/camera/cameras.h"
 #include "game/state/game_manager.h"
+#include "game/level/level_controller.h"
+#include "platform/scene/scene_manager.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace gs::test {
 namespace {
@@ -91,6 +94,27 @@ TEST(CameraAnimation, APathWithoutTargetsOrPointsDoesNothing) {
     fx.stepFrames(5);
     EXPECT_FLOAT_EQ(anim.GetAgentDistanceFromTarget(), 0);
     anim.Skip();  // no controller in the scene
+}
+
+// The intro camera's skip starts play in both shipped campaigns.
+TEST(CameraAnimation, SkipStartsPlayInTheDayAndTheNightScene) {
+    for (const char* sceneName : {"GamePlay", "GamePlay NightMode"}) {
+        EngineFixture fx;
+        installWholeGame(fx.e());
+        ASSERT_TRUE(fx.e().service<SceneManager>()->loadSceneNow(sceneName));
+        fx.stepFrames(30);
+        CameraAnimation* intro = nullptr;
+        LevelController* controller = nullptr;
+        fx.e().activeScene().forEach([&](GameObject* o) {
+            if (auto* a = o->get<CameraAnimation>(); a && o->activeInHierarchy()) intro = a;
+            if (auto* c = o->get<LevelController>()) controller = c;
+        });
+        ASSERT_NE(intro, nullptr) << sceneName;
+        ASSERT_NE(controller, nullptr) << sceneName;
+        ASSERT_FALSE(controller->gamestarted) << sceneName;
+        intro->Skip();
+        EXPECT_TRUE(controller->gamestarted) << sceneName;
+    }
 }
 
 }  // namespace
