@@ -54,6 +54,9 @@ public:
     virtual void onWillRenderObject() {}
     // The animator's inverse-kinematics pass, on the animator's object.
     virtual void onAnimatorIK(int layer) {}
+    // For the asset check: what is wrong with what the component names outside its file (a mesh,
+    // a model); empty when nothing is.
+    virtual std::string assetProblem() const { return {}; }
 
     // Engine bookkeeping.
     enum : std::uint8_t { kWantsUpdate = 1, kWantsLateUpdate = 2, kWantsFixedUpdate = 4 };

@@ -15,6 +15,12 @@ void MeshRenderer::setSharedMaterial(MaterialRef m) {
     materials[0] = std::move(m);
 }
 
+std::string MeshRenderer::assetProblem() const {
+    std::string error;
+    if (MeshLibrary::global().model(mesh, &error)) return {};
+    return "MeshRenderer.mesh: " + error;
+}
+
 const Model* MeshRenderer::model() {
     if (resolved_ != mesh || (!model_ && !reported_)) {
         resolved_ = mesh;

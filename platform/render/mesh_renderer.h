@@ -27,6 +27,7 @@ public:
     void setSharedMaterial(MaterialRef m);
     // Null (and one log line) when the mesh name is unknown.
     const Model* model();
+    std::string assetProblem() const override;
     // World-space bounding sphere; radius 0 without a model.
     std::pair<Vec3, float> worldBounds();
 

@@ -46,6 +46,19 @@ std::vector<std::string> jsonFiles(const std::filesystem::path& assets, const st
 }
 }  // namespace
 
+namespace {
+
+// What the loaded objects name outside their files (meshes, models), one line per problem.
+void checkNamedAssets(const Scene& scene, const std::string& file, std::vector<std::string>& problems) {
+    scene.forEach([&](GameObject* o) {
+        for (auto& c : o->components())
+            if (std::string p = c->assetProblem(); !p.empty())
+                problems.push_back(file + ": " + o->path() + ": " + p);
+    });
+}
+
+}  // namespace
+
 std::vector<std::string> checkAssets(Engine& engine, const std::filesystem::path& assets) {
     std::vector<std::string> problems;
     Resources library(engine, assets);
@@ -60,7 +73,8 @@ std::vector<std::string> checkAssets(Engine& engine, const std::filesystem::path
     }
     for (auto& entry : list.scenes) {
         try {
-            loader.loadScene(entry.file, entry.name, entry.index);
+            auto scene = loader.loadScene(entry.file, entry.name, entry.index);
+            checkNamedAssets(*scene, entry.file, problems);
         } catch (const LoadError& e) {
             problems.push_back(e.what());
         }
@@ -69,6 +83,7 @@ std::vector<std::string> checkAssets(Engine& engine, const std::filesystem::path
         try {
             Scene scratch(engine, "PrefabCheck", -3);
             loader.loadPrefab(file, scratch, nullptr);
+            checkNamedAssets(scratch, file, problems);
         } catch (const LoadError& e) {
             problems.push_back(e.what());
         }

@@ -79,6 +79,9 @@ TEST_F(RunnerTest, CheckScenesPassesShippedAssetsAndNamesTheBrokenField) {
     ASSERT_NE(at, std::string::npos);
     scene.replace(at, 18, "\"degreesPerSec\"");
     copy.write("scenes/demo.json", scene);
+    // A mesh no model file gives is a problem too, though the file itself reads fine.
+    copy.write("prefabs/odd_prop.json",
+               R"({"object": {"name": "Odd", "components": [{"class": "MeshRenderer", "fields": {"mesh": "NoSuchModel"}}]}})");
 
     RunResult bad = run("--check-scenes --assets " + quoted(copy.root()));
     EXPECT_EQ(bad.code, 1) << bad.output;
@@ -86,7 +89,8 @@ TEST_F(RunnerTest, CheckScenesPassesShippedAssetsAndNamesTheBrokenField) {
         bad.output.find("scenes/demo.json: Spinner: DemoSpinner.degreesPerSec: unknown field of DemoSpinner"),
         std::string::npos)
         << bad.output;
-    EXPECT_EQ(bad.output.find("check-scenes: 0 problems"), std::string::npos);
+    EXPECT_NE(bad.output.find("prefabs/odd_prop.json: Odd: MeshRenderer.mesh: "), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("check-scenes: 2 problems"), std::string::npos) << bad.output;
 }
 
 TEST_F(RunnerTest, BadFlagsPrintUsageAndExitTwo) {
