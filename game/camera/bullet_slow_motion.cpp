@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <sstream>
-#include <unordered_map>
 
 #include "game/objectives/zombie_died.h"
 #include "platform/audio/audio_system.h"
@@ -16,15 +15,16 @@ namespace {
 constexpr int kZombieLayer = 13;
 constexpr int kIgnoredLayer = 11;
 
-// Kill bullets in flight per engine. Bullet time is process-wide, so whichever way the last
-// bullet goes (hit, miss, time-out, overshoot, level end, scene unload) normal speed comes back.
-struct InFlight {
+// Kill bullets in flight, kept by the engine they fly in (a service, so a later engine never
+// inherits them). Bullet time is engine-wide, so whichever way the last bullet goes (hit, miss,
+// time-out, overshoot, level end, scene unload) normal speed comes back.
+struct KillBulletsInFlight {
     int count = 0;
     bool slowed = false;  // one of them changed the time scale and the fixed step
 };
-std::unordered_map<const Engine*, InFlight>& inFlight() {
-    static std::unordered_map<const Engine*, InFlight> map;
-    return map;
+KillBulletsInFlight& inFlight(Engine& engine) {
+    if (auto* f = engine.service<KillBulletsInFlight>()) return *f;
+    return engine.install(std::make_unique<KillBulletsInFlight>());
 }
 
 std::string number(float v) {
@@ -84,22 +84,22 @@ void BulletSlowMotion::reflect(Reflect<BulletSlowMotion>& r) {
 }
 
 int BulletSlowMotion::liveCount(const Engine& engine) {
-    auto it = inFlight().find(&engine);
-    return it == inFlight().end() ? 0 : it->second.count;
+    auto* f = engine.service<KillBulletsInFlight>();
+    return f ? f->count : 0;
 }
 
 void BulletSlowMotion::awake() {
     counted_ = true;
-    ++inFlight()[&engine()].count;
+    ++inFlight(engine()).count;
 }
 
 void BulletSlowMotion::onDestroy() {
     if (!counted_) return;
     counted_ = false;
-    auto it = inFlight().find(&engine());
-    if (it == inFlight().end() || --it->second.count > 0) return;
-    const bool slowed = it->second.slowed;
-    inFlight().erase(it);
+    KillBulletsInFlight& flights = inFlight(engine());
+    if (flights.count == 0 || --flights.count > 0) return;
+    const bool slowed = flights.slowed;
+    flights.slowed = false;
     if (!slowed) return;
     FrameClock& clock = engine().clock();
     clock.fixedDeltaTime = kDefaultFixedStep;
@@ -123,7 +123,7 @@ void BulletSlowMotion::DoSlowmotion() {
     FrameClock& clock = engine().clock();
     clock.timeScale = slowdownFactor;
     clock.fixedDeltaTime = clock.timeScale * slomoFixedUpdateFactor;
-    if (counted_) inFlight()[&engine()].slowed = true;
+    if (counted_) inFlight(engine()).slowed = true;
 }
 
 void BulletSlowMotion::SmoothCsalling() {

@@ -14,6 +14,7 @@
 namespace gs {
 
 class Animator;
+class EnemyAgent;
 class AmmoCounter;
 class AimPivot;
 class CameraRig;
@@ -321,6 +322,11 @@ public:
     Ref<Component> bulletSlowMotion;
     Ref<Component> gd;  // a parachuting zombie frozen during the bullet camera
     float OldSpeed = 0;
+    // The zombie frozen while the kill bullet flies, and its speeds, to let it go should it live.
+    Ref<EnemyAgent> frozenAgent_;
+    Ref<Animator> frozenAnimator_;
+    float frozenWalkSpeed_ = 0, frozenRunSpeed_ = 0;
+    void releaseFrozenZombie();
 
     // Kept for the scenes; no weapon step reads them.
     Ref<Slider> _zoomslider;

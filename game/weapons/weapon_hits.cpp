@@ -246,8 +246,16 @@ Routine WeaponBehavior::BulletInstentiation(Ref<GameObject> targetRef, float hit
     if (delay > 0) co_await seconds(delay);
     GameObject* target = targetRef.get();
     if (!target) co_return;
-    if (auto* anim = target->getInParent<Animator>()) anim->setEnabled(false);
-    if (auto* agent = target->getInParent<EnemyAgent>()) agent->walkSpeed = agent->runSpeed = 0;
+    if (auto* anim = target->getInParent<Animator>()) {
+        frozenAnimator_ = anim;
+        anim->setEnabled(false);
+    }
+    if (auto* agent = target->getInParent<EnemyAgent>()) {
+        frozenAgent_ = agent;
+        frozenWalkSpeed_ = agent->walkSpeed;
+        frozenRunSpeed_ = agent->runSpeed;
+        agent->walkSpeed = agent->runSpeed = 0;
+    }
     if (Component* para = findInParentsByClass(*target, "GroundDetection")) {
         gd = para;
         if (float* speed = floatField(*para, "parachuteTransformSpeed")) {
@@ -313,8 +321,22 @@ void WeaponBehavior::BulletHit(GameObject* target) {
         stampHitTime();
     }
     HeadShot = false;
+    releaseFrozenZombie();
     if (InputControl* in = _InputControl.get() ? _InputControl.get() : InputComponent.get())
         in->BulletHit_PostWork();
+}
+
+// A zombie the kill bullet did not kill (a body shot on the last one) walks on; left frozen it
+// would stand there for the rest of the level.
+void WeaponBehavior::releaseFrozenZombie() {
+    EnemyAgent* agent = frozenAgent_.get();
+    Animator* anim = frozenAnimator_.get();
+    frozenAgent_ = nullptr;
+    frozenAnimator_ = nullptr;
+    if (!agent || !agent->enabled()) return;
+    agent->walkSpeed = frozenWalkSpeed_;
+    agent->runSpeed = frozenRunSpeed_;
+    if (anim) anim->setEnabled(true);
 }
 
 void WeaponBehavior::NoBulletHit() {
@@ -333,6 +355,7 @@ void WeaponBehavior::NoBulletHit() {
     if (FirstPersonPlayer* p = PlayerComponent.get())
         if (GameObject* cross = p->crosshair.get()) cross->setActive(true);
     restoreKillShotView(CameraControlComponent.get(), gm.allowTPisTrue);
+    releaseFrozenZombie();
     paraChuteit();
 }
 

@@ -10,6 +10,8 @@
 #include "game/state/game_manager.h"
 #include "game/state/stored_keys.h"
 #include "platform/input/virtual_controls.h"
+#include "platform/kit/enemy_agent.h"
+#include "platform/kit/enemy_damage.h"
 #include "platform/kit/first_person_player.h"
 #include "platform/physics/physics_world.h"
 #include "platform/kit/player_arsenal.h"
@@ -71,4 +73,48 @@ TEST(KillShotScenario, ZoomAimAtAHeadBoxAndFireOnTheDayScene) {
     EXPECT_FLOAT_EQ(fx.e().clock().timeScale, 1.0f);
     EXPECT_FLOAT_EQ(fx.e().clock().fixedDeltaTime, 0.02f);
     EXPECT_FALSE(GameManager::Instance().isBulletFired);
+}
+
+// A body shot on the last zombie standing hands over to the kill bullet too; the bullet brings
+// the shot's damage, and a zombie that lives through it walks on instead of staying frozen.
+TEST(KillShotScenario, TheLastZombieHitInTheBodyTakesTheBulletAndIsNotLeftFrozen) {
+    test::EngineFixture fx;
+    test::installWholeGame(fx.e());
+    ASSERT_TRUE(fx.e().service<SceneManager>()->loadSceneNow("GamePlay"));
+    GamePlay* gp = GamePlay::instance.get();
+    ASSERT_NE(gp, nullptr);
+    for (int i = 0; i < 60 * 30 && !gp->gamestarted; ++i) fx.stepFrames(1);
+    ASSERT_TRUE(gp->gamestarted);
+    GameManager& gm = GameManager::Instance();
+    gm.enemiesDied = gm.totalEnemies - 1;  // one zombie left to kill
+
+    GameObject* zombie = fx.e().find("Levels/Level0/Zombies/Zombie (1)");
+    ASSERT_NE(zombie, nullptr);
+    auto* agent = zombie->get<EnemyAgent>();
+    auto* damage = zombie->get<EnemyDamage>();
+    GameObject* player = fx.e().find("Player");
+    auto* look = fx.e().findObjectOfType<LookController>();
+    auto& controls = *fx.e().service<VirtualControls>();
+    const float walk = agent->walkSpeed, run = agent->runSpeed;
+    auto aim = [&] {  // five metres off, at the middle of its body
+        Vec3 back = zombie->transform().position() - Vec3(0, 0, 5);
+        player->transform().setPosition({back.x, player->transform().position().y, back.z});
+        Vec3 d = zombie->transform().position() + Vec3(0, 0.8f, 0) - look->transform().position();
+        look->setAngles(glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))));
+    };
+    for (int i = 0; i < 90; ++i) {
+        aim();
+        fx.stepFrames(1);
+    }
+    const float hitPoints = damage->hitPoints;
+    controls.setButton("Fire", true);
+    fx.stepFrames(1);
+    controls.setButton("Fire", false);
+    ASSERT_TRUE(gm.isBulletFired) << "the last zombie hands the shot to the kill bullet";
+    for (int i = 0; i < 60 * 20 && (gm.isBulletFired || fx.e().clock().timeScale < 1); ++i) fx.stepFrames(1);
+    ASSERT_FALSE(gm.isBulletFired);
+    EXPECT_LT(damage->hitPoints, hitPoints) << "the bullet brought the shot's damage";
+    ASSERT_GT(damage->hitPoints, 0) << "a body shot does not kill this zombie outright";
+    EXPECT_EQ(agent->walkSpeed, walk) << "it walks on";
+    EXPECT_EQ(agent->runSpeed, run);
 }
