@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/bot/bot.h"
 #include "game/register_game.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
@@ -30,6 +31,7 @@ const char* const kUsage =
     "                [--store PATH] [--set KEY=VALUE]... [--dump-store]\n"
     "                [--windowed WxH] [--fullscreen] [--no-vsync] [--screenshot FILE]\n"
     "                [--script FILE | --replay FILE] [--record FILE] [--until TEXT]\n"
+    "                [--bot [--bot-campaign day|night] [--bot-level N]]\n"
     "       grimshot --check-scenes [--assets DIR]\n"
     "  --headless       run without a window or sound\n"
     "  --windowed WxH   open a window of that size (default 1280x720)\n"
@@ -46,12 +48,20 @@ const char* const kUsage =
     "  --dump-store     print every setting, sorted, when the run ends\n"
     "  --script FILE    play the input script FILE (docs/input_scripts.md)\n"
     "  --record FILE    write the run's inputs to FILE, frame by frame\n"
-    "  --replay FILE    play a recording made with --record\n"
+    "  --replay FILE    play a recording made with --record (to its end unless --frames or\n"
+    "                   --seconds say otherwise)\n"
     "  --until TEXT     stop the run once a log line contains TEXT\n"
+    "  --bot            let the bot play from the consent screen on (docs/bot.md): the day, then the\n"
+    "                   night campaign, each from its highest open level; it runs until the bot is\n"
+    "                   done unless --frames or --seconds say otherwise\n"
+    "  --bot-campaign C play only campaign C (day or night); implies --bot\n"
+    "  --bot-level N    play only level N (of the day campaign unless --bot-campaign night), then\n"
+    "                   stop; implies --bot\n"
     "exit status: 0 the run ended normally (a script finished, --until was seen), 1 the game\n"
     "  could not start or write its output, 2 a bad option or script (nothing ran), 3 the script\n"
     "  failed (a wait timed out, a click found nothing), 4 the frame or second limit came (or the\n"
-    "  game quit) before --until was seen or the script finished\n";
+    "  game quit) before --until was seen or the script or the bot finished, 5 the bot lost a\n"
+    "  level for good, 6 the bot found no way on (a locked level, a screen it cannot leave)\n";
 
 struct Options {
     bool headless = false;
@@ -68,6 +78,9 @@ struct Options {
     std::optional<std::string> record;
     std::optional<std::string> replay;
     std::optional<std::string> until;
+    bool bot = false;
+    std::optional<std::string> botCampaign;
+    std::optional<int> botLevel;
     gs::RenderOptions render;
 };
 
@@ -153,6 +166,25 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.until = v;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--bot-campaign") {
+            if (!value(v)) return false;
+            if (v != "day" && v != "night") {
+                error = "--bot-campaign needs day or night, not \"" + v + "\"";
+                return false;
+            }
+            o.bot = true;
+            o.botCampaign = v;
+        } else if (a == "--bot-level") {
+            double n;
+            if (!value(v)) return false;
+            if (!parseNumber(v, n) || n < 0 || n != std::floor(n) || n > 99) {
+                error = "--bot-level needs a level number from 0, not \"" + v + "\"";
+                return false;
+            }
+            o.bot = true;
+            o.botLevel = static_cast<int>(n);
         } else if (a == "--fullscreen") {
             o.render.fullscreen = true;
         } else if (a == "--no-vsync") {
@@ -168,6 +200,10 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.script && o.replay) {
         error = "--script and --replay exclude each other";
+        return false;
+    }
+    if (o.bot && (o.script || o.replay)) {
+        error = "--bot excludes --script and --replay";
         return false;
     }
     if (o.screenshot && !o.frames) {
@@ -215,6 +251,17 @@ int main(int argc, char** argv) {
     if (script && !opt.checkScenes)
         player = &engine.install(
             std::make_unique<gs::ScriptPlayer>(engine, std::move(*script), opt.record ? &recorder : nullptr));
+    gs::Bot* bot = nullptr;
+    if (opt.bot && !opt.checkScenes) {
+        gs::BotOptions b;
+        if (opt.botCampaign)
+            b.campaigns = {*opt.botCampaign == "night" ? gs::BotCampaign::Night : gs::BotCampaign::Day};
+        if (opt.botLevel) {
+            b.level = *opt.botLevel;
+            if (!opt.botCampaign) b.campaigns = {gs::BotCampaign::Day};
+        }
+        bot = &engine.install(std::make_unique<gs::Bot>(engine, b, opt.record ? &recorder : nullptr));
+    }
     bool untilSeen = false;
     if (opt.until)
         engine.logger().listeners.push_back([&untilSeen, text = *opt.until](const std::string& line) {
@@ -268,7 +315,19 @@ int main(int argc, char** argv) {
         return !engine.quitRequested() && !untilSeen &&
                !(player && player->status() == gs::ScriptPlayer::Status::Failed);
     };
-    if (!headless && !opt.frames && !opt.seconds) {
+    if ((bot || opt.replay) && !opt.frames && !opt.seconds) {
+        // The bot plays until it is done, a replay until its recording quits; six game hours
+        // stop one that never does.
+        const long cap = 6L * 3600 * 60;
+        auto last = std::chrono::steady_clock::now();
+        while (frames < cap && goOn()) {
+            // In a window the bot plays in real time, as a person would; headless it steps fast.
+            auto now = std::chrono::steady_clock::now();
+            engine.step(headless ? frameTime : std::chrono::duration<float>(now - last).count());
+            last = now;
+            ++frames;
+        }
+    } else if (!headless && !opt.frames && !opt.seconds) {
         // The player's game: real frame times, until the window closes or the game quits.
         auto last = std::chrono::steady_clock::now();
         while (goOn()) {
@@ -313,6 +372,11 @@ int main(int argc, char** argv) {
     if (player && player->status() == gs::ScriptPlayer::Status::Failed) {
         std::fprintf(stderr, "%s\n", player->failure().c_str());
         return 3;
+    }
+    if (bot) {
+        if (bot->status() == gs::Bot::Status::Failed)
+            return bot->failure() == gs::Bot::Failure::LevelLost ? 5 : 6;
+        if (bot->status() != gs::Bot::Status::Finished) return opt.until && untilSeen ? 0 : 4;
     }
     if (opt.until) return untilSeen ? 0 : 4;
     if (player && player->status() != gs::ScriptPlayer::Status::Finished) return 4;

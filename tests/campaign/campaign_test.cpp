@@ -1,0 +1,107 @@
+// Whole campaigns played by the bot from a fresh store, and a recorded bot level replayed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/state/stored_keys.h"
+#include "tests/campaign/bot_game.h"
+
+using namespace gs;
+using namespace gs::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kCampaignFrames = 60L * 60 * 60 * 3;  // three game hours at most
+
+// The number after `key` in a bot line ("bot: cash 1700" -> 1700), or -1.
+long numberAfter(const std::string& line, const std::string& key) {
+    auto at = line.find(key);
+    if (at == std::string::npos) return -1;
+    return std::stol(line.substr(at + key.size()));
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+bool logged(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& l : lines)
+        if (l == text) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Campaign, BotWinsBothCampaignsFromAFreshStore) {
+    BotGame g(BotOptions{});
+    g.run(kCampaignFrames);
+    const auto lines = g.botLines();
+    ASSERT_EQ(g.bot->status(), Bot::Status::Finished) << (lines.empty() ? "" : lines.back());
+    for (int level = 0; level <= 9; ++level)
+        EXPECT_TRUE(logged(lines, "bot: level started: day level " + std::to_string(level))) << level;
+    for (int level = 0; level <= 8; ++level)
+        EXPECT_TRUE(logged(lines, "bot: level started: night level " + std::to_string(level))) << level;
+    EXPECT_TRUE(logged(lines, "bot: campaign complete: day"));
+    EXPECT_TRUE(logged(lines, "bot: campaign complete: night"));
+
+    EXPECT_EQ(g.store->getInt(keys::UnlockedLevel), 9);
+    EXPECT_EQ(g.store->getInt(keys::UnlockedLevelNM), 8);
+    EXPECT_GE(g.store->getInt(keys::Medals), 10);
+
+    // The balance the screens showed: it starts at the fresh store's, grows by at least each won
+    // level's total (kill rewards come on top), the bot buys nothing, and the last one shown is
+    // the stored cash.
+    long first = -1, shown = -1, totals = 0, earned = 0;
+    for (const std::string& l : lines) {
+        if (long total = numberAfter(l, ", total "); total >= 0) totals += total;
+        if (long cash = numberAfter(l, "bot: cash "); cash >= 0) {
+            if (first < 0) first = cash;
+            if (shown >= 0) earned += cash - shown;
+            shown = cash;
+        }
+    }
+    EXPECT_EQ(first, 0);
+    EXPECT_GE(earned, totals);
+    EXPECT_EQ(g.store->getInt(keys::Cash), shown);
+}
+
+// Two runs of the built game: in one process the kill camera's flight state and the advert
+// manager outlive an engine, so a second game there would not start as fresh as the first.
+TEST(Campaign, AReplayOfARecordedBotLevelReproducesItsLogAndStore) {
+    const fs::path binary = fs::path(GS_BINARY_DIR) / "grimshot";
+    if (!fs::exists(binary)) GTEST_SKIP() << "build the grimshot target first: " << binary << " is missing";
+    const fs::path dir = fs::temp_directory_path() / ("grimshot_replay_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto run = [&](const std::string& name, const std::string& args) {
+        const std::string out = (dir / (name + ".out")).string(), err = (dir / (name + ".log")).string();
+        const std::string cmd = "'" + binary.string() + "' --headless --store '" +
+                                (dir / (name + ".db")).string() + "' --dump-store " + args + " > '" + out +
+                                "' 2> '" + err + "'";
+        return std::system(cmd.c_str());
+    };
+    const std::string recording = (dir / "rec.txt").string();
+    ASSERT_EQ(run("played", "--bot --bot-level 0 --record '" + recording + "'"), 0);
+    ASSERT_EQ(run("replayed", "--replay '" + recording + "'"), 0);
+
+    std::vector<std::string> played, replayed;
+    for (const std::string& l : readLines(dir / "played.log"))
+        if (l.rfind("bot: ", 0) != 0) played.push_back(l);
+    replayed = readLines(dir / "replayed.log");
+    ASSERT_GT(played.size(), 10u);
+    for (std::size_t i = 0; i < std::min(played.size(), replayed.size()); ++i)
+        ASSERT_EQ(replayed[i], played[i]) << "line " << i << " of the log";
+    EXPECT_EQ(replayed.size(), played.size());
+    EXPECT_EQ(readLines(dir / "replayed.out"), readLines(dir / "played.out")) << "the store";
+    fs::remove_all(dir);
+}
