@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench clean test-sanitize fuzz
+.PHONY: deps configure build play test bench clean test-sanitize fuzz soak
 
 deps:
 	@./scripts/deps.sh
@@ -24,7 +24,7 @@ test: build
 
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-release -j $(JOBS)
+	cmake --build build-release -j $(JOBS) --target benchmarks
 	./scripts/bench.sh build-release
 
 # The whole suite under AddressSanitizer (with leaks) and UndefinedBehaviorSanitizer.
@@ -35,6 +35,11 @@ test-sanitize: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	./scripts/fuzz.sh $(FUZZ_SECONDS) build-fuzz
+
+# Two hours of game time (SOAK_SECONDS) headless under the sanitizers, watching memory.
+SOAK_SECONDS ?= 7200
+soak: deps
+	JOBS=$(JOBS) ./scripts/soak.sh $(SOAK_SECONDS) build-sanitize
 
 clean:
 	rm -rf $(BUILD) build-release

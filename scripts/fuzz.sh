@@ -11,7 +11,7 @@ seconds="${1:-60}"
 build="${2:-build-fuzz}"
 shift $(( $# > 2 ? 2 : $# ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene_loader_fuzz remote_record_fuzz store_file_fuzz store_assignment_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(scene_loader_fuzz remote_record_fuzz store_file_fuzz store_assignment_fuzz script_reader_fuzz)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DGS_SANITIZE=ON -DGS_FUZZ=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
