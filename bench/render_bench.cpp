@@ -1,20 +1,26 @@
 // Frames per second of the OpenGL backend at 1280 x 720 (Mesa's software renderer under
 // xvfb-run): a floor, 30 lit zombie-sized models and the sky, against a frame that only clears.
 // The argument is the number of models; 0 shows what the floor and the sky cost on their own.
+// Then the heaviest shipped level as the player sees it: the whole game windowed, in play.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 
+#include "bench/gameplay_levels.h"
 #include "platform/core/behaviour.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_lighting.h"
+#include "platform/scene/scene.h"
+#include "platform/store/settings_store.h"
 
 using namespace gs;
+using namespace gs::bench;
 
 namespace {
 
@@ -103,6 +109,48 @@ void BM_FloorSkyAndZombies(benchmark::State& state) {
     if (clearFrameSeconds > 0) state.counters["clear_fps_ratio"] = clearFrameSeconds / frame;
 }
 BENCHMARK(BM_FloorSkyAndZombies)->Arg(30)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The heaviest shipped level in a hidden 1280 x 720 window, the player pulling the trigger every
+// eight frames.
+void BM_HeaviestShippedLevel(benchmark::State& state) {
+    const Heaviest& h = heaviest();
+    GameManager::resetForTests();
+    EngineOptions eo;
+    eo.echoLog = false;
+    auto e = std::make_unique<Engine>(eo);
+    registerPlatformClasses();
+    registerGameClasses(Registry::global());
+    PlatformOptions po;
+    po.headless = false;
+    po.render.hidden = true;
+    po.render.vsync = false;
+    installPlatform(*e, po);
+    if (!e->service<Renderer>()->backend().windowed()) {
+        state.SkipWithError("no display for an OpenGL window; run under xvfb-run");
+        return;
+    }
+    installStore(*e, openMemoryStore());
+    installScene(*e, GS_ASSETS_DIR, false);
+    LevelController* lc = loadLevel(*e, h.choice, h.level);
+    for (int i = 0; lc && i < 60 * 30 && !lc->gamestarted; ++i) e->step(1.0f / 60);
+    if (!lc || !lc->gamestarted) {
+        state.SkipWithError("the heaviest level did not start");
+        return;
+    }
+    state.SetLabel(std::string(h.choice.scene) + " level " + std::to_string(h.level));
+    VirtualControls& controls = *e->service<VirtualControls>();
+    long frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        controls.setButton("Fire", frames++ / 4 % 2 == 0);
+        e->step(1.0f / 60);
+    }
+    double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                   double(state.iterations());
+    state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    if (clearFrameSeconds > 0) state.counters["clear_fps_ratio"] = clearFrameSeconds / frame;
+}
+BENCHMARK(BM_HeaviestShippedLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

@@ -11,11 +11,18 @@ void RainShelterRenderer::onWillRenderObject() {
     MeshRenderer* renderer = _renderer.get();
     RainShelter* shelter = rainShelter.get();
     if (!renderer || !shelter) return;
-    // The shared material: every rain renderer using it sees this frame's values.
+    // The shared material: every rain renderer using it sees this frame's values. Only changes
+    // are written: a write builds the property's name anew on the heap, every frame otherwise.
     MaterialRef material = renderer->sharedMaterial();
-    material->setMatrix(kRainViewMatrix, shelter->RainViewMatrix());
-    material->setMatrix(kRainProjectionMatrix, shelter->RainProjectionMatrix());
-    material->setTexture(kRainDepthTexture, shelter->DepthMaskTexture());
+    const Mat4 view = shelter->RainViewMatrix(), projection = shelter->RainProjectionMatrix();
+    if (!material->hasProperty(kRainViewMatrix) || material->getMatrix(kRainViewMatrix) != view)
+        material->setMatrix(kRainViewMatrix, view);
+    if (!material->hasProperty(kRainProjectionMatrix) ||
+        material->getMatrix(kRainProjectionMatrix) != projection)
+        material->setMatrix(kRainProjectionMatrix, projection);
+    RenderTextureRef depth = shelter->DepthMaskTexture();
+    if (!material->hasProperty(kRainDepthTexture) || material->getTexture(kRainDepthTexture) != depth)
+        material->setTexture(kRainDepthTexture, std::move(depth));
 }
 
 }  // namespace gs

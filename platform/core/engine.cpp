@@ -9,6 +9,9 @@
 
 namespace gs {
 
+// Finished routine and delayed-call entries kept for reuse, at most this many of each.
+constexpr std::size_t kSpareLimit = 256;
+
 // A running routine, as the engine's scheduler sees it.
 struct RoutineState {
     Engine* engine = nullptr;
@@ -31,6 +34,27 @@ struct Engine::Invocation {
     float rate = 0;
     bool cancelled = false;
 };
+
+namespace {
+// Finished routine and delayed-call entries, kept for the next start so that routines and
+// delayed calls in play allocate nothing once warm. Per thread, as engines are.
+template <class T>
+std::unique_ptr<T> reuse(std::vector<std::unique_ptr<T>>& spare) {
+    if (spare.empty()) return std::make_unique<T>();
+    std::unique_ptr<T> t = std::move(spare.back());
+    spare.pop_back();
+    return t;
+}
+template <class T>
+void keep(std::vector<std::unique_ptr<T>>& spare, std::unique_ptr<T> t) {
+    if (spare.size() < kSpareLimit) spare.push_back(std::move(t));
+}
+template <class T>
+std::vector<std::unique_ptr<T>>& spares() {
+    thread_local std::vector<std::unique_ptr<T>> spare;
+    return spare;
+}
+}  // namespace
 
 void Routine::promise_type::unhandled_exception() {
     std::fputs("grimshot: a routine threw an exception\n", stderr);
@@ -446,7 +470,7 @@ void Engine::startRoutine(Behaviour& owner, std::string name, Routine routine) {
         h.destroy();
         return;
     }
-    auto state = std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state = reuse(spares<RoutineState>());
     state->engine = this;
     state->handle = h;
     state->owner = &owner;
@@ -495,17 +519,29 @@ void Engine::tickRoutines() {
         r->handle.resume();
         if (r->handle.done()) r->done = true;
     }
-    // Live routines first, in their order; the finished ones are freed from the tail.
-    auto dead = std::stable_partition(routines_.begin(), routines_.end(), [](const std::unique_ptr<RoutineState>& r) {
-        return !(r->done || r->cancelled || !r->ownerAnchor->object);
-    });
-    for (auto it = dead; it != routines_.end(); ++it) (*it)->handle.destroy();
-    routines_.erase(dead, routines_.end());
+    // Live routines first, in their order; the finished ones are freed from the tail (compacted
+    // by hand: a stable partition would take a buffer from the heap every time).
+    std::size_t live = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        const RoutineState& r = *routines_[i];
+        if (r.done || r.cancelled || !r.ownerAnchor->object) continue;
+        if (live != i) std::swap(routines_[live], routines_[i]);
+        ++live;
+    }
+    // A frame's locals may start routines as they are destroyed; those join after `finished`.
+    const std::size_t finished = routines_.size();
+    for (std::size_t i = live; i < finished; ++i) routines_[i]->handle.destroy();
+    for (std::size_t i = live; i < finished; ++i) {
+        *routines_[i] = RoutineState{};
+        keep(spares<RoutineState>(), std::move(routines_[i]));
+    }
+    routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(live),
+                    routines_.begin() + static_cast<std::ptrdiff_t>(finished));
 }
 
 // ---- delayed calls ----
 void Engine::addInvoke(Behaviour& owner, std::string operation, float delay, float rate) {
-    auto inv = std::make_unique<Invocation>();
+    std::unique_ptr<Invocation> inv = reuse(spares<Invocation>());
     inv->owner = &owner;
     inv->ownerAnchor = owner.anchor();
     inv->operation = std::move(operation);
@@ -541,9 +577,18 @@ void Engine::tickInvokes() {
             inv->cancelled = true;
         }
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                  [](auto& inv) { return inv->cancelled || !inv->ownerAnchor->object; }),
-                   invokes_.end());
+    std::size_t live = 0;
+    for (std::size_t i = 0; i < invokes_.size(); ++i) {
+        const Invocation& inv = *invokes_[i];
+        if (inv.cancelled || !inv.ownerAnchor->object) continue;
+        if (live != i) std::swap(invokes_[live], invokes_[i]);
+        ++live;
+    }
+    for (std::size_t i = live; i < invokes_.size(); ++i) {
+        *invokes_[i] = Invocation{};
+        keep(spares<Invocation>(), std::move(invokes_[i]));
+    }
+    invokes_.resize(live);
 }
 
 }  // namespace gs

@@ -169,6 +169,15 @@ bool NavGrid::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* com
     const int reach = std::max(2, static_cast<int>(std::ceil(2.0f / cell_)));
     if (!nearestWalkable(sx, sz, reach) || !nearestWalkable(gx, gz, reach)) return false;
     const bool exactGoal = toOnGrid && gx == askedX && gz == askedZ;
+    // In sight along walkable cells: the straight line is the path, and no search is needed
+    // (most of a crowd chasing the player across open ground).
+    if (clearLine(sx, sz, gx, gz)) {
+        Vec3 last = cellCenter(gx, gz);
+        if (exactGoal) last = {to.x, last.y, to.z};
+        corners.push_back(last);
+        if (complete) *complete = true;
+        return true;
+    }
 
     const std::size_t n = floor_.size();
     if (g_.size() != n) {

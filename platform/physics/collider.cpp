@@ -8,9 +8,10 @@
 namespace gs {
 
 Rigidbody* Collider::attachedRigidbody() const {
+    // Walked in place: asked for every ray hit, so it builds no list on the heap.
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        for (auto* rb : o->getAll<Rigidbody>())
-            if (rb->enabled()) return rb;
+        for (auto& c : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->enabled()) return rb;
     return nullptr;
 }
 

@@ -75,7 +75,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     btVector3 from, to;
     bool all;
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit> hits;       // every hit, when `all`
+    std::optional<RaycastHit> nearest;  // otherwise the nearest (no heap for a single ray)
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return entryMayPass(entryOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), filter);
@@ -94,7 +95,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
             hits.push_back(h);
             return m_closestHitFraction;
         }
-        hits.assign(1, h);
+        nearest = h;
         m_collisionObject = r.m_collisionObject;
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
@@ -769,8 +770,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     QueryFilter f{mask, triggers == QueryTriggers::Use, false, nullptr, -1, impl_.get()};
     RayCollector cb(*impl_, f, from, to, false);
     impl_->world->rayTest(from, to, cb);
-    if (cb.hits.empty()) return std::nullopt;
-    return cb.hits.front();
+    return cb.nearest;
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
@@ -870,8 +870,7 @@ std::optional<RaycastHit> PhysicsWorld::raycastStatic(Vec3 origin, Vec3 directio
     QueryFilter f{kAllLayers, false, true, nullptr, -1, impl_.get()};
     RayCollector cb(*impl_, f, from, to, false);
     impl_->world->rayTest(from, to, cb);
-    if (cb.hits.empty()) return std::nullopt;
-    return cb.hits.front();
+    return cb.nearest;
 }
 
 bool PhysicsWorld::checkStaticBox(Vec3 center, Vec3 halfExtents) {

@@ -48,7 +48,11 @@ public:
         : MemoryStore(path),
           log_(&log),
           db_(db),
-          put_(db, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)"),
+          // An existing key is updated in place: a replace would delete the row and insert it
+          // again, writing more of the file for every setting saved.
+          put_(db,
+               "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3)"
+               " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"),
           delete_(db, "DELETE FROM settings WHERE key = ?1"),
           clear_(db, "DELETE FROM settings") {
         values_ = std::move(values);
