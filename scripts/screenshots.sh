@@ -32,6 +32,6 @@ for level in ${NIGHT_LEVELS:-0 4}; do
   run "night_level_$level" --scene "GamePlay NightMode" --set "SelectedLevelNM=$level" --frames 2000 \
     --script "$skip"
 done
-# The kill camera: the bot plays day level 0 and the picture is taken when the kill bullet is
-# about to reach its zombie, in slow motion.
-run kill_camera --bot --bot-level 0 --frames 60000 --until "Bullet Hit"
+# The kill camera: the bot plays day level 0 and the picture is taken when its first kill bullet
+# is half way to its zombie, in slow motion.
+run kill_camera --bot --bot-level 0 --frames 60000 --until "Kill bullet half way"

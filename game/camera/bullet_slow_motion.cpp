@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/objectives/zombie_died.h"
+#include "platform/kit/enemy_agent.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
@@ -167,6 +168,7 @@ void BulletSlowMotion::update() {
         SmoothCsalling();
         transform().translate(transform().forward() * (bulletTransformSpeed * dt), Space::World);
         faceTarget();
+        markHalfway();
     }
 
     if (!isLastStep)
@@ -212,6 +214,21 @@ void BulletSlowMotion::onTriggerEnter(Collider& other) {
         destroy(gameObject());
     }
     liftAudioPause();
+}
+
+// One line when the bullet is half way home: the moment to look at the kill camera (the
+// screenshot script waits for it).
+void BulletSlowMotion::markHalfway() {
+    GameObject* target = lookingPoint.get();
+    if (!target || halfwayLogged_) return;
+    const float d = distance(transform().position(), target->transform().position());
+    if (flightStart_ < 0) {
+        flightStart_ = d;
+    } else if (d <= 0.5f * flightStart_) {
+        halfwayLogged_ = true;
+        const EnemyAgent* zombie = target->getInParent<EnemyAgent>();
+        log("Kill bullet half way to " + (zombie ? zombie->gameObject().name() : target->name()));
+    }
 }
 
 void BulletSlowMotion::faceTarget() {

@@ -86,7 +86,10 @@ private:
     void faceTarget();
     void endFlight(const std::string& logLine);  // a miss: the weapon takes its view back
     void liftAudioPause();
+    void markHalfway();
     bool counted_ = false;
+    float flightStart_ = -1;  // distance to the target when the flight began
+    bool halfwayLogged_ = false;
 };
 
 }  // namespace gs
