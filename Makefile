@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench clean test-sanitize fuzz soak
+.PHONY: deps configure build play test bench clean test-sanitize fuzz soak screenshots
 
 deps:
 	@./scripts/deps.sh
@@ -40,6 +40,10 @@ fuzz: deps
 SOAK_SECONDS ?= 7200
 soak: deps
 	JOBS=$(JOBS) ./scripts/soak.sh $(SOAK_SECONDS) build-sanitize
+
+# The main menu, a few levels of each campaign and the kill camera, as PNGs in build/screenshots.
+screenshots: build
+	./scripts/screenshots.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-release
