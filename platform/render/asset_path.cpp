@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/core/assets.h"
+
 namespace gs {
 
 namespace {
@@ -21,6 +23,9 @@ std::filesystem::path searchUp(std::filesystem::path from, const std::string& su
 
 std::filesystem::path findRenderAssetFolder(const std::string& sub) {
     std::error_code ec;
+    // The game's one assets folder (--assets, $GRIMSHOT_ASSETS or the built-in one) first, so a
+    // run from any working directory finds its materials and models.
+    if (auto own = assetsFolder() / sub; std::filesystem::is_directory(own, ec)) return own;
     if (const char* env = std::getenv("GRIMSHOT_ASSETS"); env && *env)
         return std::filesystem::path(env) / sub;
     if (auto p = searchUp(std::filesystem::current_path(ec), sub); !p.empty()) return p;
