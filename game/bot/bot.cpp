@@ -125,6 +125,8 @@ void Bot::onSceneUnloading(Scene&) {
     sceneFrames_ = 0;
     levelStarted_ = levelEnded_ = leaving_ = false;
     cashShown_ = false;
+    gunsPriced_.clear();
+    gunShown_ = -1;
     briefingSeen_ = dialogSeen_ = -1;
     mode_ = Mode::Scan;
     turned_ = 0;
@@ -265,6 +267,10 @@ void Bot::levelSelection() {
     }
 }
 
+// Guns as the bot rates them for its way of fighting, best first: steady automatic fire beats
+// single heavy shots against zombies that close in, and spread guns waste pellets at range.
+constexpr int kGunRanking[] = {7, 4, 5, 6, 0, 2, 1, 3};
+
 void Bot::gunSelection() {
     if (!cashShown_) {
         cashShown_ = true;
@@ -275,13 +281,43 @@ void Bot::gunSelection() {
         press("Canvas/RecommenedGun/PlayAnyway");
         return;
     }
+    if (engine_.frame() < nextAction_) return;
+    GameObject* list = engine_.find("Canvas/GunList");
+    auto exists = [&](int n) { return list && list->find("Gun" + std::to_string(n)); };
+    auto owned = [&](int n) {
+        return exists(n) && !eyes_.shown("Canvas/GunList/Gun" + std::to_string(n) + "/Lock");
+    };
     if (gunPicked_ < 0) {
-        // The best gun already owned: the last one in the list without a lock on it.
-        GameObject* list = engine_.find("Canvas/GunList");
+        // Shopping: the best gun it does not own yet, if the balance pays for it, tried best first
+        // down to the best one owned. The price shows once the gun is picked in the list.
+        for (int n : kGunRanking) {
+            if (!exists(n)) continue;
+            if (owned(n)) break;
+            if (gunsPriced_.count(n)) continue;
+            const std::string path = "Canvas/GunList/Gun" + std::to_string(n);
+            if (gunShown_ != n) {
+                if (press(path)) gunShown_ = n;
+                return;
+            }
+            gunsPriced_.insert(n);
+            const int price = number(eyes_.text("Canvas/PricePanel/PriceText"));
+            const int cash = number(eyes_.text("Canvas/CashPanel/Cash"));
+            if (price >= 0 && cash >= price && eyes_.shown("Canvas/BuyButton") && press("Canvas/BuyButton"))
+                say("bought gun " + std::to_string(n) + " for " + std::to_string(price) + ", cash " +
+                    std::to_string(cash - price));
+            return;
+        }
+        // The best gun owned.
         int best = 0;
-        for (int n = 0; list && list->find("Gun" + std::to_string(n)); ++n)
-            if (!eyes_.shown("Canvas/GunList/Gun" + std::to_string(n) + "/Lock")) best = n;
-        if (press("Canvas/GunList/Gun" + std::to_string(best))) gunPicked_ = best;
+        for (int n : kGunRanking)
+            if (owned(n)) {
+                best = n;
+                break;
+            }
+        if (press("Canvas/GunList/Gun" + std::to_string(best))) {
+            gunPicked_ = best;
+            automaticGun_ = best == 4 || best == 5 || best == 7;
+        }
         return;
     }
     if (eyes_.shown("Canvas/StartButton")) press("Canvas/StartButton");
@@ -401,9 +437,11 @@ void Bot::play() {
         look(s);
         const float radius = t.head ? 0.15f : 0.3f;
         const float tolerance = std::max(0.5f, std::atan(radius / std::max(t.distance, 0.1f)) * kDegrees);
-        const bool onTarget = s.error < tolerance;
-        // Taps rather than a held trigger: single-shot guns want a press per shot.
-        button("Fire", onTarget && f % 2 == 0);
+        // Near, the body fills much more of the view than the aim point's tolerance says, and a
+        // biter at arm's length can hold the view a few degrees off it: trust the crosshair too.
+        const bool onTarget = s.error < tolerance || eyes_.onCrosshair(t.object, 100);
+        // Single-shot guns want a press per shot; automatic ones fire while the trigger is held.
+        button("Fire", onTarget && (automaticGun_ || f % 2 == 0));
         // Close in on a far zombie, or one that has taken long to drop; back off from a biter.
         float forward = 0;
         if (t.distance < kNearest)

@@ -107,6 +107,9 @@ private:
     bool finishing_ = false;  // on the way to the menu, to read the balance and stop
     std::string finishLine_;  // said then
     int gunPicked_ = -1;
+    bool automaticGun_ = false;  // the gun taken into the level fires while Fire is held
+    int gunShown_ = -1;          // the gun last picked in the list while shopping
+    std::set<int> gunsPriced_;   // guns whose price was read on this visit
     const GameObject* target_ = nullptr;
     long targetSince_ = 0;
     long lastSighting_ = 0;

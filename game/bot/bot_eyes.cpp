@@ -15,6 +15,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace gs {
@@ -100,6 +101,19 @@ bool BotEyes::lineOfSight(Vec3 point, const GameObject* target) const {
     return true;
 }
 
+bool BotEyes::onCrosshair(const GameObject* target, float range) const {
+    auto* physics = engine_.service<PhysicsWorld>();
+    if (!physics || !camera() || !target) return false;
+    for (const RaycastHit& h : physics->raycastAll(eye(), forward(), range, kAllLayers, QueryTriggers::Use)) {
+        const GameObject& o = h.object();
+        if (partOfPlayer(o)) continue;
+        if (sameOrPart(o, target) || sameOrPart(h.collider->gameObject(), target)) return true;
+        if (h.collider->isTrigger) continue;
+        return false;
+    }
+    return false;
+}
+
 float BotEyes::openAhead(Vec3 direction, float range) const {
     auto* physics = engine_.service<PhysicsWorld>();
     if (!physics) return range;
@@ -180,6 +194,12 @@ std::string BotEyes::text(std::string_view path) const {
     GameObject* o = engine_.find(path);
     Text* t = o && o->activeInHierarchy() ? o->get<Text>() : nullptr;
     return t ? t->text() : std::string();
+}
+
+float BotEyes::fill(std::string_view path) const {
+    GameObject* o = engine_.find(path);
+    Image* i = o && o->activeInHierarchy() ? o->get<Image>() : nullptr;
+    return i ? i->fillAmount() : -1.0f;
 }
 
 }  // namespace gs

@@ -45,6 +45,8 @@ public:
     // Objectives to walk to (bomb, planting spot, drops and their pickups, hostages, the win
     // spot, the next waypoint, map markers), nearest first.
     std::vector<Sighting> objectives() const;
+    // The crosshair (the middle of the view) lies on `target` before anything solid.
+    bool onCrosshair(const GameObject* target, float range) const;
     // How far the view is open along `direction` from the eye, up to `range`.
     float openAhead(Vec3 direction, float range) const;
     // Where the guide arrow points, flat, while it is shown.
@@ -53,6 +55,8 @@ public:
     // The UI as the screen shows it.
     bool shown(std::string_view path) const;
     std::string text(std::string_view path) const;
+    // How full a bar is (0 to 1), or -1 when it is not shown.
+    float fill(std::string_view path) const;
 
 private:
     bool partOfPlayer(const GameObject& o) const;
