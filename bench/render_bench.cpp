@@ -110,10 +110,9 @@ void BM_FloorSkyAndZombies(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorSkyAndZombies)->Arg(30)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// The heaviest shipped level in a hidden 1280 x 720 window, the player pulling the trigger every
-// eight frames.
-void BM_HeaviestShippedLevel(benchmark::State& state) {
-    const Heaviest& h = heaviest();
+// A shipped level in a hidden 1280 x 720 window once its briefing is over, the player pulling
+// the trigger every eight frames.
+void playLevel(benchmark::State& state, const SceneChoice& choice, int level) {
     GameManager::resetForTests();
     EngineOptions eo;
     eo.echoLog = false;
@@ -131,13 +130,17 @@ void BM_HeaviestShippedLevel(benchmark::State& state) {
     }
     installStore(*e, openMemoryStore());
     installScene(*e, GS_ASSETS_DIR, false);
-    LevelController* lc = loadLevel(*e, h.choice, h.level);
-    for (int i = 0; lc && i < 60 * 30 && !lc->gamestarted; ++i) e->step(1.0f / 60);
-    if (!lc || !lc->gamestarted) {
-        state.SkipWithError("the heaviest level did not start");
+    LevelController* lc = loadLevel(*e, choice, level);
+    if (lc && level >= int(lc->GPLevels.size())) {
+        state.SkipWithError("the scene has no such level");
         return;
     }
-    state.SetLabel(std::string(h.choice.scene) + " level " + std::to_string(h.level));
+    for (int i = 0; lc && i < 60 * 30 && !lc->gamestarted; ++i) e->step(1.0f / 60);
+    if (!lc || !lc->gamestarted) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    state.SetLabel(std::string(choice.scene) + " level " + std::to_string(level));
     VirtualControls& controls = *e->service<VirtualControls>();
     long frames = 0;
     auto start = std::chrono::steady_clock::now();
@@ -150,7 +153,24 @@ void BM_HeaviestShippedLevel(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
     if (clearFrameSeconds > 0) state.counters["clear_fps_ratio"] = clearFrameSeconds / frame;
 }
+
+void BM_HeaviestShippedLevel(benchmark::State& state) {
+    const Heaviest& h = heaviest();
+    playLevel(state, h.choice, h.level);
+}
 BENCHMARK(BM_HeaviestShippedLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// Every level of both campaigns (argument 0: the day campaign, 1: the night one), for the goal
+// of 60 frames per second in each.
+void BM_ShippedLevel(benchmark::State& state) {
+    playLevel(state, kScenes[state.range(0)], int(state.range(1)));
+}
+BENCHMARK(BM_ShippedLevel)
+    ->ArgsProduct({{0}, benchmark::CreateDenseRange(0, 9, 1)})
+    ->ArgsProduct({{1}, benchmark::CreateDenseRange(0, 8, 1)})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/render/font_atlas.h"
+#include "platform/render/frustum.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/sdl_window.h"
@@ -14,11 +16,17 @@ namespace gs {
 
 namespace {
 
+// Uniform names are looked up as views, so a set does not build a string each time.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
 struct Program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations;
     GLint loc(const char* name) {
-        auto it = locations.find(name);
+        auto it = locations.find(std::string_view(name));
         if (it != locations.end()) return it->second;
         GLint l = glGetUniformLocation(id, name);
         locations.emplace(name, l);
@@ -148,13 +156,17 @@ struct SpriteVertex {
 };
 
 class GlRenderBackend : public RenderBackend {
+    static constexpr std::size_t kDrawsPerFlush = 64;
+
 public:
     explicit GlRenderBackend(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
     ~GlRenderBackend() override {
         frame_.reset();
         glDeleteVertexArrays(1, &emptyVao_);
-        glDeleteVertexArrays(1, &spriteVao_);
-        glDeleteBuffers(1, &spriteVbo_);
+        for (auto& b : spriteBuffers_) {
+            glDeleteVertexArrays(1, &b.vao);
+            glDeleteBuffers(1, &b.vbo);
+        }
         glDeleteTextures(1, &history_);
         glDeleteTextures(1, &atlasTexture_);
         for (Program* p : {&standard_, &unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_})
@@ -171,7 +183,7 @@ public:
         };
         for (Build b : {Build{&standard_, glsl::kMeshVertex, glsl::kStandardFragment, "Standard"},
                         Build{&unlit_, glsl::kMeshVertex, glsl::kUnlitFragment, "Unlit"},
-                        Build{&rain_, glsl::kMeshVertex, glsl::kRainFragment, "Rain"},
+                        Build{&rain_, glsl::kRainVertex, glsl::kRainFragment, "Rain"},
                         Build{&depth_, glsl::kMeshVertex, glsl::kDepthFragment, "DepthOnly"},
                         Build{&sky_, glsl::kScreenVertex, glsl::kSkyFragment, "Sky"},
                         Build{&copy_, glsl::kScreenVertex, glsl::kCopyFragment, "Copy"},
@@ -183,20 +195,6 @@ public:
             }
         }
         glGenVertexArrays(1, &emptyVao_);
-        glGenVertexArrays(1, &spriteVao_);
-        glGenBuffers(1, &spriteVbo_);
-        glBindVertexArray(spriteVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-        auto attrib = [](GLuint i, int n, std::size_t offset) {
-            glEnableVertexAttribArray(i);
-            glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                                  reinterpret_cast<void*>(offset));
-        };
-        attrib(0, 3, offsetof(SpriteVertex, position));
-        attrib(1, 4, offsetof(SpriteVertex, color));
-        attrib(2, 2, offsetof(SpriteVertex, uv));
-        attrib(3, 2, offsetof(SpriteVertex, local));
-        glBindVertexArray(0);
         start_ = std::chrono::steady_clock::now();
         return true;
     }
@@ -208,6 +206,7 @@ public:
 
     void beginFrame() override {
         ++stats_.frames;
+        nextSpriteBuffer_ = 0;
         Vec2 s = size();
         int w = std::max(1, int(s.x)), h = std::max(1, int(s.y));
         if (!frame_ || frame_->width != w || frame_->height != h) {
@@ -226,6 +225,7 @@ public:
     void renderPass(const CameraPass& pass) override {
         ++stats_.passes;
         current_ = nullptr;
+        forgetBindings();
         GlTarget* target =
             pass.target ? targetOf(*pass.target, alive_) : static_cast<GlTarget*>(frame_->gpu.get());
         if (pass.target) ++pass.target->renderedFrames;
@@ -254,21 +254,30 @@ public:
         // Closed meshes hide their back faces; planes and quads are seen from both sides.
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
-        for (auto& item : pass.opaque) drawItem(pass, item, viewProjection, depthOnly);
+        // A software rasteriser starts on the work of a frame only when it is flushed: handing it
+        // over in pieces lets its threads draw while the rest of the pass is still being sent.
+        for (std::size_t i = 0; i < pass.opaque.size(); ++i) {
+            drawItem(pass, pass.opaque[i], viewProjection, depthOnly);
+            if ((i + 1) % kDrawsPerFlush == 0) glFlush();
+        }
+        glFlush();
         // The sky goes behind everything drawn so far, so it only shades the pixels left uncovered.
         if (pass.clear == CameraClearFlags::Skybox && !depthOnly) drawSky(pass);
+        forgetBindings();
         if (!depthOnly) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             for (auto& item : pass.transparent) drawItem(pass, item, viewProjection, false);
             drawEffects(pass, viewProjection);
+            forgetBindings();
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
         }
         glDisable(GL_CULL_FACE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         if (!pass.target) motionBlur(pass);
+        glFlush();
         glDisable(GL_SCISSOR_TEST);
     }
 
@@ -285,7 +294,8 @@ public:
         sprite_.set("uViewProjection", orthoMatrix(0, float(t->width), 0, float(t->height), -1, 1));
         bindAtlas();
         sprite_.set("uAtlas", 0);
-        std::vector<SpriteVertex> batch;
+        std::vector<SpriteVertex>& batch = sprites_;
+        batch.clear();
         int mode = -1;
         float fill = 2, start = 0;
         bool clockwise = true;
@@ -306,7 +316,8 @@ public:
                 flush();
                 mode = m, fill = f, start = q.radialStart, clockwise = q.radialClockwise;
             }
-            if (q.radial && f <= 0) continue;
+            // Invisible quads (touch areas) would only shade pixels the shader then throws away.
+            if ((q.radial && f <= 0) || q.color.a <= 0.002f) continue;
             Vec3 a(q.min.x, q.min.y, 0), b(q.max.x, q.min.y, 0), c(q.max.x, q.max.y, 0),
                 d(q.min.x, q.max.y, 0);
             // Font atlas rows run top down; UI quads are bottom up.
@@ -373,6 +384,7 @@ private:
                               reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glBindVertexArray(0);
         g->count = GLsizei(m.indices.size());
+        boundVao_ = 0;
         auto& ref = *g;
         m.gpu = std::move(g);
         return ref;
@@ -436,8 +448,7 @@ private:
             RenderTextureRef depth = m.getTexture("rainDepthTexture");
             GlTarget* t = depth ? live(depth->gpu.get()) : nullptr;
             p.set("uHasRainDepth", t && t->depth ? 1 : 0);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, t ? t->depth : 0);
+            bindTexture(t ? t->depth : 0);
             p.set("rainDepthTexture", 0);
         } else if (&p != &depth_) {
             RenderTextureRef tex = m.getTexture("_MainTexture");
@@ -445,8 +456,7 @@ private:
             GLuint id = t ? (t->color ? t->color : t->depth) : 0;
             p.set("uHasTexture", id ? 1 : 0);
             if (&p == &unlit_) p.set("uDepthTexture", t && !t->color ? 1 : 0);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, id);
+            bindTexture(id);
             p.set("uMainTex", 0);
         }
         GlMesh& g = meshOf(*item.mesh);
@@ -459,9 +469,9 @@ private:
         }
         bool additive = m.shader == "Additive" && !depthOnly;
         if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glBindVertexArray(g.vao);
+        // Meshes stay bound between draws: the next part often shares the mesh.
+        if (boundVao_ != g.vao) glBindVertexArray(boundVao_ = g.vao);
         glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-        glBindVertexArray(0);
         if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
 
@@ -502,12 +512,14 @@ private:
         sprite_.set("uFill", 2.0f);
         Mat4 camToWorld = glm::inverse(pass.view);
         Vec3 right = Vec3(camToWorld[0]), up = Vec3(camToWorld[1]);
-        std::vector<SpriteVertex> v;
+        std::vector<SpriteVertex>& v = sprites_;
+        v.clear();
         sprite_.set("uMode", 0);
         for (auto& line : pass.lines) {
             ++stats_.lines;
-            for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
-                Vec3 a = line.points[i], b = line.points[i + 1];
+            const Vec3* points = pass.linePoints.data() + line.first;
+            for (std::size_t i = 0; i + 1 < line.count; ++i) {
+                Vec3 a = points[i], b = points[i + 1];
                 Vec3 side = glm::cross(b - a, pass.position - a);
                 side = length(side) > 1e-6f ? normalized(side) * (line.width * 0.5f)
                                             : right * (line.width * 0.5f);
@@ -519,6 +531,9 @@ private:
         drawSprites(v);
         v.clear();
         sprite_.set("uMode", 1);
+        // Rain keeps thousands of drops around the player: only those in view, and not yet faded
+        // out of sight, are built.
+        const Frustum frustum(viewProjection);
         for (auto& ps : pass.particles) {
             if (!ps.particles) continue;
             if (ps.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -527,6 +542,7 @@ private:
                 Color c{p.color.r * ps.tint.r, p.color.g * ps.tint.g, p.color.b * ps.tint.b,
                         p.color.a * ps.tint.a};
                 if (ps.fadeOut) c.a *= std::max(0.0f, 1 - p.age / p.lifetime);
+                if (c.a <= 0.001f || !frustum.visible(p.position, p.size * 0.71f)) continue;
                 Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
                 SpriteVertex a{p.position - r - u, c, {}, {-1, -1}}, b{p.position + r - u, c, {}, {1, -1}},
                     cc{p.position + r + u, c, {}, {1, 1}}, d{p.position - r + u, c, {}, {-1, 1}};
@@ -538,13 +554,39 @@ private:
         }
     }
 
+    // Each upload of sprites in a frame goes to a buffer of its own: rewriting one that a draw
+    // of this frame still reads would make the driver wait for that draw to be rasterised.
     void drawSprites(const std::vector<SpriteVertex>& v) {
         if (v.empty()) return;
-        glBindVertexArray(spriteVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+        if (nextSpriteBuffer_ == spriteBuffers_.size()) spriteBuffers_.push_back(makeSpriteBuffer());
+        const SpriteBuffer& b = spriteBuffers_[nextSpriteBuffer_++];
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(SpriteVertex)), v.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size()));
         glBindVertexArray(0);
+    }
+
+    struct SpriteBuffer {
+        GLuint vao = 0, vbo = 0;
+    };
+    static SpriteBuffer makeSpriteBuffer() {
+        SpriteBuffer b;
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        auto attrib = [](GLuint i, int n, std::size_t offset) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                                  reinterpret_cast<void*>(offset));
+        };
+        attrib(0, 3, offsetof(SpriteVertex, position));
+        attrib(1, 4, offsetof(SpriteVertex, color));
+        attrib(2, 2, offsetof(SpriteVertex, uv));
+        attrib(3, 2, offsetof(SpriteVertex, local));
+        glBindVertexArray(0);
+        return b;
     }
 
     // Blends the previous frames over this one, then keeps the result for the next frame.
@@ -604,6 +646,14 @@ private:
         return std::chrono::duration<float>(std::chrono::steady_clock::now() - start_).count();
     }
 
+    // What drawItem last bound (texture unit 0 and the vertex array); other draws forget it.
+    void bindTexture(GLuint id) {
+        if (boundTexture_ == id) return;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, boundTexture_ = id);
+    }
+    void forgetBindings() { boundVao_ = boundTexture_ = ~0u; }
+
     GlTarget* live(RenderTexture::GpuHandle* h) const {
         auto* t = dynamic_cast<GlTarget*>(h);
         return t && t->alive == alive_ ? t : nullptr;
@@ -614,7 +664,11 @@ private:
     std::unique_ptr<RenderTexture> frame_;
     Program standard_, unlit_, rain_, depth_, sky_, copy_, sprite_;
     Program* current_ = nullptr;
-    GLuint emptyVao_ = 0, spriteVao_ = 0, spriteVbo_ = 0;
+    GLuint boundVao_ = ~0u, boundTexture_ = ~0u;
+    std::vector<SpriteVertex> sprites_;  // the vertices of one batch, reused
+    GLuint emptyVao_ = 0;
+    std::vector<SpriteBuffer> spriteBuffers_;
+    std::size_t nextSpriteBuffer_ = 0;  // the first not yet written this frame
     GLuint history_ = 0, atlasTexture_ = 0;
     int historyW_ = 0, historyH_ = 0;
     bool historyValid_ = false;

@@ -100,36 +100,55 @@ void main() {
 }
 )";
 
-const char* const kRainFragment = "#version 330 core\n" GS_FOG_GLSL R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
+// The rain map's coordinates are linear in the world position, so the vertices carry them and
+// each fragment only divides.
+const char* const kRainVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
 uniform mat4 rainViewMatrix;
 uniform mat4 rainProjectionMatrix;
+out vec4 vRainClip;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vRainClip = rainProjectionMatrix * (rainViewMatrix * world);
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kRainFragment = R"(#version 330 core
+in vec4 vRainClip;
+in vec2 vUv;
+uniform vec4 uColor;
 uniform sampler2D rainDepthTexture;
 uniform int uHasRainDepth;
 uniform float uTime;
 out vec4 fragColor;
 float hash(float x) { return fract(sin(x * 91.17) * 43758.5453); }
 void main() {
+    // Streaks: thin columns of broken lines falling over time. Most of the sheet is empty, so
+    // the gaps go before the depth map is read: each factor that is zero discards at once,
+    // cheapest first.
+    float column = floor(vUv.x * 140.0);
+    float across = abs(fract(vUv.x * 140.0) - 0.5);
+    if (across >= 0.22) discard;
+    if (hash(column + 3.0) < 0.3) discard;
+    float y = fract(vUv.y * 5.0 + uTime * (1.5 + hash(column)) + hash(column + 7.0));
+    if (y <= 0.6) discard;
+    float streak = smoothstep(0.22, 0.05, across) * smoothstep(0.6, 0.8, y);
+    if (streak <= 0.01) discard;
     if (uHasRainDepth != 0) {
         // Where this drop lands in the rain camera's depth map; deeper than the occluder means
         // it is under a roof.
-        vec4 clip = rainProjectionMatrix * rainViewMatrix * vec4(vWorld, 1.0);
-        vec3 ndc = clip.xyz / clip.w;
-        vec3 map = ndc * 0.5 + 0.5;
+        vec3 map = (vRainClip.xyz / vRainClip.w) * 0.5 + 0.5;
         if (all(greaterThanEqual(map, vec3(0.0))) && all(lessThanEqual(map, vec3(1.0)))) {
             float occluder = texture(rainDepthTexture, map.xy).r;
             if (map.z > occluder + 0.002) discard;
         }
     }
-    // Streaks: thin columns of broken lines falling over time.
-    float column = floor(vUv.x * 140.0);
-    float x = fract(vUv.x * 140.0);
-    float y = fract(vUv.y * 5.0 + uTime * (1.5 + hash(column)) + hash(column + 7.0));
-    float streak = smoothstep(0.22, 0.05, abs(x - 0.5)) * smoothstep(0.6, 0.8, y) * step(0.3, hash(column + 3.0));
-    if (streak <= 0.01) discard;
     fragColor = vec4(uColor.rgb, uColor.a * streak);
 }
 )";

@@ -7,6 +7,7 @@ namespace gs::glsl {
 extern const char* const kMeshVertex;
 extern const char* const kStandardFragment;  // sun, up to 4 point or spot lights, ambient, fog
 extern const char* const kUnlitFragment;
+extern const char* const kRainVertex;    // carries the rain map's clip coordinates
 extern const char* const kRainFragment;  // drops cut away under occluders of the rain depth map
 extern const char* const kDepthFragment;
 // A full-screen triangle from gl_VertexID.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/reflect.h"
 #include "platform/render/render_texture.h"
@@ -26,13 +27,11 @@ public:
     // Tags matched by a camera's replacement shader ("Surface": "Opaque").
     std::map<std::string, std::string, std::less<>> tags;
 
-    void setColor(std::string_view property, Color c) { colors_[std::string(property)] = c; }
-    void setFloat(std::string_view property, float v) { floats_[std::string(property)] = v; }
-    void setVector(std::string_view property, Vec4 v) { vectors_[std::string(property)] = v; }
-    void setMatrix(std::string_view property, const Mat4& m) { matrices_[std::string(property)] = m; }
-    void setTexture(std::string_view property, RenderTextureRef t) {
-        textures_[std::string(property)] = std::move(t);
-    }
+    void setColor(std::string_view property, Color c) { put(colors_, property, c); }
+    void setFloat(std::string_view property, float v) { put(floats_, property, v); }
+    void setVector(std::string_view property, Vec4 v) { put(vectors_, property, v); }
+    void setMatrix(std::string_view property, const Mat4& m) { put(matrices_, property, m); }
+    void setTexture(std::string_view property, RenderTextureRef t) { put(textures_, property, std::move(t)); }
 
     // A missing property reads as the type's neutral value: white, 0, zero vector, identity, none.
     Color getColor(std::string_view property) const;
@@ -56,6 +55,15 @@ public:
     Json toJson() const;
 
 private:
+    // Properties are set every frame by effects: an existing name is found without a string.
+    template <class M, class V>
+    static void put(M& map, std::string_view property, V&& value) {
+        if (auto it = map.find(property); it != map.end())
+            it->second = std::forward<V>(value);
+        else
+            map.emplace(std::string(property), std::forward<V>(value));
+    }
+
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, Vec4, std::less<>> vectors_;

@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer hands a backend: one pass per camera, already culled and sorted, then the UI,
 // then present. The null backend counts; the OpenGL one draws.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,13 +22,15 @@ struct DrawItem {
     const Mesh* mesh = nullptr;
     Mat4 model{1.0f};
     const Material* material = nullptr;
-    std::string shader;   // the material's, or the camera's replacement
-    Color tint{};         // a model part's colour
-    float viewDepth = 0;  // distance along the view, for sorting
+    std::string shader;          // the material's, or the camera's replacement
+    Color tint{};                // a model part's colour
+    float viewDepth = 0;         // distance along the view, for sorting
+    std::uint32_t sequence = 0;  // order of submission, which breaks ties of depth
 };
 
+// Its points are `count` entries of the pass's `linePoints` from `first`.
 struct LineDraw {
-    std::vector<Vec3> points;
+    std::size_t first = 0, count = 0;
     float width = 0.05f;
     Color color{};
 };
@@ -58,6 +61,7 @@ struct CameraPass {
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;  // back to front
     std::vector<LineDraw> lines;
+    std::vector<Vec3> linePoints;
     std::vector<ParticleDraw> particles;
     const Material* sky = nullptr;
     RenderSettings settings;

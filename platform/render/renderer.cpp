@@ -6,46 +6,21 @@
 #include "platform/render/font_atlas.h"
 
 #include "platform/render/camera.h"
+#include "platform/render/frustum.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_blur.h"
 #include "platform/render/ui_painter.h"
 #include "platform/render/window_events.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_service.h"
 
 namespace gs {
 
 namespace {
-struct Frustum {
-    Vec4 planes[6];
-    explicit Frustum(const Mat4& m) {
-        auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-        Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-        for (int i = 0; i < 6; ++i) {
-            float l = glm::length(Vec3(raw[i]));
-            planes[i] = l > 0 ? raw[i] / l : raw[i];
-        }
-    }
-    bool visible(Vec3 c, float r) const {
-        for (auto& p : planes)
-            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
-        return true;
-    }
-};
-
 bool layerVisible(int mask, int layer) {
     return (static_cast<unsigned>(mask) >> (layer & 31)) & 1u;
-}
-
-// Hooks may add or remove components, so walk a snapshot.
-template <class F>
-void forEachEnabledComponent(const GameObject& o, F&& f) {
-    std::vector<Ref<Component>> list;
-    list.reserve(o.components().size());
-    for (auto& c : o.components()) list.emplace_back(c.get());
-    for (auto& r : list)
-        if (auto* c = r.get(); c && c->enabled()) f(*c);
 }
 
 Color tintOf(const Material* m) {
@@ -88,43 +63,89 @@ bool Renderer::screenshot(const std::string& path) {
     return false;
 }
 
-void Renderer::render() {
-    std::vector<Camera*> cameras;
-    std::vector<MeshRenderer*> renderers;
-    std::vector<Component*> lines, particles;
-    std::vector<const Component*> lights;
+Renderer::Kind Renderer::kindOf(const Component& c) {
+    auto [it, fresh] = kinds_.try_emplace(std::type_index(typeid(c)), Kind::Other);
+    if (fresh) {
+        auto* p = const_cast<Component*>(&c);
+        it->second = dynamic_cast<MeshRenderer*>(p)     ? Kind::Mesh
+                     : dynamic_cast<Camera*>(p)         ? Kind::Camera
+                     : dynamic_cast<Light*>(p)          ? Kind::Light
+                     : dynamic_cast<LineRenderer*>(p)   ? Kind::Line
+                     : dynamic_cast<ParticleSystem*>(p) ? Kind::Particles
+                     : dynamic_cast<Canvas*>(p)         ? Kind::Canvas
+                     : dynamic_cast<Selectable*>(p)     ? Kind::Selectable
+                                                        : Kind::Other;
+    }
+    return it->second;
+}
+
+// One walk of both scenes files every component the frame needs.
+void Renderer::collect() {
+    cameras_.clear();
+    renderers_.clear();
+    lines_.clear();
+    particles_.clear();
+    lights_.clear();
+    canvases_.clear();
+    selectables_.clear();
     for (Scene* s : {&engine_.activeScene(), &engine_.persistentScene()})
         s->forEach([&](GameObject* o) {
             if (!o->activeInHierarchy()) return;
             for (auto& up : o->components()) {
                 Component* c = up.get();
-                if (!c->enabled()) continue;
-                if (auto* mr = dynamic_cast<MeshRenderer*>(c))
-                    renderers.push_back(mr);
-                else if (auto* cam = dynamic_cast<Camera*>(c))
-                    cameras.push_back(cam);
-                else if (dynamic_cast<Light*>(c))
-                    lights.push_back(c);
-                else if (dynamic_cast<LineRenderer*>(c))
-                    lines.push_back(c);
-                else if (dynamic_cast<ParticleSystem*>(c))
-                    particles.push_back(c);
+                Kind kind = kindOf(*c);
+                // A selectable tints its graphic whether or not it is enabled itself.
+                if (kind == Kind::Selectable) selectables_.push_back(static_cast<Selectable*>(c));
+                if (kind == Kind::Other || kind == Kind::Selectable || !c->enabled()) continue;
+                switch (kind) {
+                    case Kind::Mesh:
+                        renderers_.push_back(static_cast<MeshRenderer*>(c));
+                        break;
+                    case Kind::Camera:
+                        cameras_.push_back(static_cast<Camera*>(c));
+                        break;
+                    case Kind::Light:
+                        lights_.push_back(c);
+                        break;
+                    case Kind::Line:
+                        lines_.push_back(c);
+                        break;
+                    case Kind::Particles:
+                        particles_.push_back(c);
+                        break;
+                    case Kind::Canvas:
+                        canvases_.push_back(static_cast<Canvas*>(c));
+                        break;
+                    default:
+                        break;
+                }
             }
         });
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+}
 
-    report_.passes.clear();
+void Renderer::render() {
+    collect();
+    // By depth, keeping scene order among equals (an insertion sort: a handful of cameras).
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+
+    std::size_t drawnPasses = 0;
     backend_->beginFrame();
-    std::vector<Ref<Camera>> order(cameras.begin(), cameras.end());
-    for (auto& ref : order)
-        if (Camera* cam = ref.get(); cam && cam->isActiveAndEnabled())
-            renderCamera(*cam, renderers, lines, particles, lights);
+    cameraOrder_.assign(cameras_.begin(), cameras_.end());
+    for (auto& ref : cameraOrder_)
+        if (Camera* cam = ref.get(); cam && cam->isActiveAndEnabled()) {
+            if (report_.passes.size() <= drawnPasses) report_.passes.emplace_back();
+            if (passes_.size() <= drawnPasses) passes_.emplace_back();
+            renderCamera(*cam, drawnPasses);
+            if (report_.passes[drawnPasses].camera) ++drawnPasses;
+        }
+    report_.passes.resize(drawnPasses);
     ui_.clear();
     if (uiBuilder_)
         uiBuilder_(ui_, backend_->size());
     else
-        paintUi(engine_, ui_);
+        painter_.paint(canvases_, selectables_, ui_);
     if (frameTimeOverlay_) drawFrameTimeOverlay();
     backend_->drawUi(ui_);
     backend_->endFrame();
@@ -149,14 +170,30 @@ void Renderer::drawFrameTimeOverlay() {
     font.layout(text, origin, size, {1, 1, 0.4f, 1}, ui_.quads);
 }
 
-void Renderer::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& renderers,
-                            const std::vector<Component*>& lines, const std::vector<Component*>& particles,
-                            const std::vector<const Component*>& lights) {
+// Hooks may add or remove components, so they walk a snapshot.
+void Renderer::runHooks(const GameObject& o, void (Component::*hook)()) {
+    hookScratch_.clear();
+    for (auto& c : o.components()) hookScratch_.emplace_back(c.get());
+    for (auto& r : hookScratch_)
+        if (auto* c = r.get(); c && c->enabled()) (c->*hook)();
+}
+
+void Renderer::renderCamera(Camera& cam, std::size_t index) {
+    FrameReport::Pass& report = report_.passes[index];
+    report.camera = nullptr;
+    report.drawn.clear();
     Ref<Camera> self(&cam);
-    forEachEnabledComponent(cam.gameObject(), [](Component& c) { c.onPreCull(); });
+    runHooks(cam.gameObject(), &Component::onPreCull);
     if (!self || !cam.isActiveAndEnabled()) return;
 
-    CameraPass pass;
+    // The pass is reused: its lists keep their capacity, everything else starts afresh.
+    CameraPass& pass = passes_[index];
+    pass.opaque.clear();
+    pass.transparent.clear();
+    pass.lines.clear();
+    pass.linePoints.clear();
+    pass.particles.clear();
+    pass.lights.clear();
     pass.camera = &cam;
     pass.view = cam.worldToCameraMatrix();
     pass.projection = cam.projectionMatrix();
@@ -169,8 +206,14 @@ void Renderer::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rende
     pass.clear = cam.clearFlags;
     pass.background = cam.backgroundColor;
     pass.target = cam.targetTexture.get();
-    if (auto* rs = renderSettings(engine_.activeScene())) pass.settings = *rs;
+    if (auto* rs = renderSettings(engine_.activeScene()))
+        pass.settings = *rs;
+    else
+        pass.settings = RenderSettings{};
     pass.sky = pass.settings.skybox.get();
+    pass.hasSun = false;
+    pass.sun = LightData{};
+    pass.motionBlur = 0;
     if (!pass.target)
         if (auto* blur = cam.gameObject().get<MotionBlur>(); blur && blur->isActiveAndEnabled())
             pass.motionBlur = blur->clampedAmount();
@@ -179,10 +222,9 @@ void Renderer::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rende
     Vec3 forward = -Vec3(glm::transpose(pass.view)[2]);  // camera space looks along -z
     const std::string& replacement = cam.replacementShader();
     const std::string& tag = cam.replacementTag();
-    FrameReport::Pass report;
     report.camera = &cam;
 
-    for (MeshRenderer* mr : renderers) {
+    for (MeshRenderer* mr : renderers_) {
         Ref<MeshRenderer> r(mr);
         GameObject& o = mr->gameObject();
         if (!layerVisible(cam.cullingMask, o.layer())) continue;
@@ -190,7 +232,7 @@ void Renderer::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rende
         if (!model) continue;
         auto [centre, radius] = mr->worldBounds();
         if (!frustum.visible(centre, radius)) continue;
-        forEachEnabledComponent(o, [](Component& c) { c.onWillRenderObject(); });
+        runHooks(o, &Component::onWillRenderObject);
         if (!r || !mr->isActiveAndEnabled()) continue;
         report.drawn.push_back(&o);
         const Mat4& world = mr->transform().localToWorldMatrix();
@@ -201,38 +243,40 @@ void Renderer::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rende
             if (!mr->materials.empty()) mat = mr->materials[std::min(i, mr->materials.size() - 1)].get();
             static const Material fallback("Standard");
             if (!mat) mat = &fallback;
-            DrawItem item;
+            if (!replacement.empty() && !tag.empty() && !mat->tags.count(tag)) continue;
+            auto& list = mat->transparent && replacement.empty() ? pass.transparent : pass.opaque;
+            DrawItem& item = list.emplace_back();
             item.mesh = part.mesh;
             item.model = world * part.local;
             item.material = mat;
             item.tint = part.color;
             item.viewDepth = depth;
-            item.shader = mat->shader;
-            if (!replacement.empty()) {
-                if (!tag.empty() && !mat->tags.count(tag)) continue;
-                item.shader = replacement;
-            }
-            (mat->transparent && replacement.empty() ? pass.transparent : pass.opaque)
-                .push_back(std::move(item));
+            item.sequence = std::uint32_t(list.size() - 1);
+            item.shader = replacement.empty() ? mat->shader : replacement;
         }
     }
-    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
-    std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    // Sorted in place: the sequence breaks ties so equal depths keep the order they came in.
+    std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.viewDepth != b.viewDepth ? a.viewDepth < b.viewDepth : a.sequence < b.sequence;
+    });
+    std::sort(pass.transparent.begin(), pass.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.viewDepth != b.viewDepth ? a.viewDepth > b.viewDepth : a.sequence < b.sequence;
+    });
 
     // Lines and particles are effects: drawn by cameras that see their layer, not by depth passes.
     if (replacement.empty() && !(pass.target && pass.target->depthOnly())) {
-        for (Component* c : lines) {
+        for (Component* c : lines_) {
             auto* lr = static_cast<LineRenderer*>(c);
             if (!layerVisible(cam.cullingMask, lr->gameObject().layer()) || lr->positionCount() < 2) continue;
             LineDraw d;
-            for (int i = 0; i < lr->positionCount(); ++i) d.points.push_back(lr->worldPosition(i));
+            d.first = pass.linePoints.size();
+            d.count = std::size_t(lr->positionCount());
+            for (int i = 0; i < lr->positionCount(); ++i) pass.linePoints.push_back(lr->worldPosition(i));
             d.width = lr->width;
             d.color = mul(lr->color, tintOf(lr->material.get()));
-            pass.lines.push_back(std::move(d));
+            pass.lines.push_back(d);
         }
-        for (Component* c : particles) {
+        for (Component* c : particles_) {
             auto* ps = static_cast<ParticleSystem*>(c);
             if (!layerVisible(cam.cullingMask, ps->gameObject().layer()) || ps->particles().empty()) continue;
             ParticleDraw d;
@@ -245,8 +289,8 @@ void Renderer::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rende
     }
 
     // The brightest directional light is the sun; the nearest four others light locally.
-    std::vector<LightData> locals;
-    for (const Component* c : lights) {
+    locals_.clear();
+    for (const Component* c : lights_) {
         auto* l = static_cast<const Light*>(c);
         LightData d{l->type,
                     l->transform().position(),
@@ -258,18 +302,17 @@ void Renderer::renderCamera(Camera& cam, const std::vector<MeshRenderer*>& rende
         if (l->type == LightType::Directional) {
             if (!pass.hasSun || d.intensity > pass.sun.intensity) pass.sun = d, pass.hasSun = true;
         } else {
-            locals.push_back(d);
+            locals_.push_back(d);
         }
     }
-    std::sort(locals.begin(), locals.end(), [&](const LightData& a, const LightData& b) {
+    std::sort(locals_.begin(), locals_.end(), [&](const LightData& a, const LightData& b) {
         return glm::length(a.position - pass.position) - a.range <
                glm::length(b.position - pass.position) - b.range;
     });
-    if (locals.size() > 4) locals.resize(4);
-    pass.lights = std::move(locals);
+    pass.lights.assign(locals_.begin(),
+                       locals_.begin() + std::ptrdiff_t(std::min<std::size_t>(locals_.size(), 4)));
 
     backend_->renderPass(pass);
-    report_.passes.push_back(std::move(report));
 }
 
 }  // namespace gs

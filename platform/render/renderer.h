@@ -5,16 +5,21 @@
 // presents. The window's event pump runs at the start of each frame.
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/render_options.h"
+#include "platform/render/ui_painter.h"
 
 namespace gs {
 
 class WindowEvents;
 class MeshRenderer;
+class Canvas;
+class Selectable;
 
 // What one frame drew, per camera in render order (for tests and tools).
 struct FrameReport {
@@ -42,6 +47,8 @@ public:
     // The enabled camera tagged "MainCamera" in the active scene, then the persistent one.
     Camera* mainCamera() const;
     const FrameReport& lastFrame() const { return report_; }
+    // The UI of the last frame, as handed to the backend.
+    const UiDrawList& lastUi() const { return ui_; }
     // Writes the last drawn frame to a PNG; logs and returns false when it cannot.
     bool screenshot(const std::string& path);
 
@@ -58,18 +65,36 @@ public:
     }
 
 private:
+    // What the scene walk files a component under; found once per class, not per frame.
+    enum class Kind : unsigned char { Other, Mesh, Camera, Light, Line, Particles, Canvas, Selectable };
+    Kind kindOf(const Component& c);
+    void collect();
     void drawFrameTimeOverlay();
-    void renderCamera(Camera& cam, const std::vector<MeshRenderer*>& renderers,
-                      const std::vector<Component*>& lines, const std::vector<Component*>& particles,
-                      const std::vector<const Component*>& lights);
+    void renderCamera(Camera& cam, std::size_t index);
+    void runHooks(const GameObject& o, void (Component::*hook)());
+
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
     WindowEvents* sink_ = nullptr;
     std::function<void(UiDrawList&, Vec2)> uiBuilder_;
     UiDrawList ui_;
+    UiPainter painter_;
     FrameReport report_;
     bool frameTimeOverlay_ = false;
     float smoothedFrameMs_ = 0;
+
+    // Per-frame lists, kept between frames so that steady play does not touch the heap.
+    std::unordered_map<std::type_index, Kind> kinds_;
+    std::vector<Camera*> cameras_;
+    std::vector<Ref<Camera>> cameraOrder_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Component*> lines_, particles_;
+    std::vector<const Component*> lights_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Selectable*> selectables_;
+    std::vector<Ref<Component>> hookScratch_;
+    std::vector<CameraPass> passes_;  // one per camera drawn, reused frame to frame
+    std::vector<LightData> locals_;
 };
 
 // The main camera found by walking the scenes (used when no render service is installed).

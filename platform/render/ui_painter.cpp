@@ -1,7 +1,6 @@
 #include "platform/render/ui_painter.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/core/engine.h"
 #include "platform/render/font_atlas.h"
@@ -78,11 +77,12 @@ void wrapLine(const FontAtlas& font, std::string_view para, float px, float widt
     if (lineStart < para.size()) lines.push_back(para.substr(lineStart));
 }
 
-void paintText(const Text& t, ScreenRect r, float scale, Color c, UiDrawList& out) {
+void paintText(const Text& t, ScreenRect r, float scale, Color c, UiDrawList& out,
+               std::vector<std::string_view>& lines) {
     const FontAtlas& font = FontAtlas::shared();
     if (!font.loaded() || t.text().empty()) return;
     float px = std::max(1.0f, t.fontSize * scale);
-    std::vector<std::string_view> lines;
+    lines.clear();
     std::string_view all = t.text();
     const float width = r.max.x - r.min.x;
     for (std::size_t start = 0;;) {
@@ -108,48 +108,64 @@ void paintText(const Text& t, ScreenRect r, float scale, Color c, UiDrawList& ou
 }
 }  // namespace
 
-void paintUi(const Engine& engine, UiDrawList& out) {
-    auto& e = const_cast<Engine&>(engine);
-    struct Root {
-        Canvas* canvas;
-        int order;
-        std::size_t seq;
-    };
-    std::vector<Root> roots;
-    std::unordered_map<const Graphic*, Color> tints;
-    for (Scene* s : {&e.activeScene(), &e.persistentScene()}) {
-        for (auto* c : s->findObjectsOfType<Canvas>())
-            if (c->isActiveAndEnabled() && c->rootCanvas() == c && c->isScreenSpace())
-                roots.push_back({c, c->sortOrder, roots.size()});
-        for (auto* sel : s->findObjectsOfType<Selectable>())
-            if (auto* g = sel->targetGraphic.get()) tints[g] = sel->currentColor();
-    }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Root& a, const Root& b) { return a.order < b.order; });
-    for (auto& root : roots) {
+void UiPainter::paint(const std::vector<Canvas*>& canvases, const std::vector<Selectable*>& selectables,
+                      UiDrawList& out) {
+    roots_.clear();
+    for (Canvas* c : canvases)
+        if (c->isActiveAndEnabled() && c->rootCanvas() == c && c->isScreenSpace())
+            roots_.push_back({c, c->sortOrder});
+    // When two selectables target one graphic, the last found wins.
+    tints_.clear();
+    for (Selectable* sel : selectables)
+        if (auto* g = sel->targetGraphic.get()) tints_.push_back({g, tints_.size(), sel->currentColor()});
+    std::sort(tints_.begin(), tints_.end(), [](const Tint& a, const Tint& b) {
+        return a.graphic != b.graphic ? std::less<>()(a.graphic, b.graphic) : a.seq < b.seq;
+    });
+    // Canvases come in scene order; insertion sort keeps equal orders in it without a buffer.
+    for (std::size_t i = 1; i < roots_.size(); ++i)
+        for (std::size_t j = i; j > 0 && roots_[j].order < roots_[j - 1].order; --j)
+            std::swap(roots_[j], roots_[j - 1]);
+    for (auto& root : roots_) {
         float scale = root.canvas->scaleFactor();
         // Depth first: later siblings draw on top of earlier ones.
-        std::vector<GameObject*> stack{&root.canvas->gameObject()};
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
+        stack_.clear();
+        stack_.push_back(&root.canvas->gameObject());
+        while (!stack_.empty()) {
+            GameObject* o = stack_.back();
+            stack_.pop_back();
             if (!o->activeInHierarchy()) continue;
             if (auto* rect = o->get<UiRect>()) {
-                for (auto* g : o->getAll<Graphic>()) {
-                    if (!g->enabled()) continue;
+                for (auto& comp : o->components()) {
+                    auto* g = dynamic_cast<Graphic*>(comp.get());
+                    if (!g || !g->enabled()) continue;
                     Color c = g->color;
-                    if (auto it = tints.find(g); it != tints.end()) c = mul(c, it->second);
+                    auto it = std::partition_point(tints_.begin(), tints_.end(), [&](const Tint& t) {
+                        return !std::less<>()(g, t.graphic);
+                    });
+                    if (it != tints_.begin() && std::prev(it)->graphic == g) c = mul(c, std::prev(it)->color);
                     ScreenRect r = rect->screenRect();
                     if (auto* img = dynamic_cast<Image*>(g))
                         paintImage(*img, r, c, out);
                     else if (auto* txt = dynamic_cast<Text*>(g))
-                        paintText(*txt, r, scale, c, out);
+                        paintText(*txt, r, scale, c, out, lines_);
                 }
             }
             auto& kids = o->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack_.push_back(*it);
         }
     }
+}
+
+void paintUi(const Engine& engine, UiDrawList& out) {
+    auto& e = const_cast<Engine&>(engine);
+    std::vector<Canvas*> canvases;
+    std::vector<Selectable*> selectables;
+    for (Scene* s : {&e.activeScene(), &e.persistentScene()}) {
+        for (auto* c : s->findObjectsOfType<Canvas>()) canvases.push_back(c);
+        for (auto* sel : s->findObjectsOfType<Selectable>()) selectables.push_back(sel);
+    }
+    UiPainter painter;
+    painter.paint(canvases, selectables, out);
 }
 
 }  // namespace gs
