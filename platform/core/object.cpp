@@ -1,8 +1,14 @@
 #include "platform/core/object.h"
 
+#include <atomic>
+
 namespace gs {
 
-Object::Object() : anchor_(std::make_shared<LifeAnchor>()) { anchor_->object = this; }
+namespace {
+std::atomic<std::uint64_t> nextSerial{0};
+}
+
+Object::Object() : anchor_(std::make_shared<LifeAnchor>()), serial_(++nextSerial) { anchor_->object = this; }
 
 Object::~Object() { anchor_->object = nullptr; }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Base of every engine object (game objects and components), and the weak handle `Ref<T>`
 // that reads as null once its target is destroyed or its scene unloaded.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -22,6 +24,9 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::shared_ptr<LifeAnchor>& anchor() const { return anchor_; }
+    // Creation order, the same from run to run (addresses are not): containers that are walked
+    // hash on it so that a replay walks them in the recorded run's order.
+    std::uint64_t serial() const { return serial_; }
     // False once destruction was requested (the object still exists until the end of the frame).
     bool alive() const { return !destroyRequested_; }
     bool destroyRequested() const { return destroyRequested_; }
@@ -33,7 +38,14 @@ protected:
 
 private:
     std::shared_ptr<LifeAnchor> anchor_;
+    std::uint64_t serial_;
     bool destroyRequested_ = false;
+};
+
+// Hashes an object by its creation order: hash containers keyed by objects then iterate the same
+// way in every run.
+struct BySerial {
+    std::size_t operator()(const Object* o) const noexcept { return std::hash<std::uint64_t>{}(o->serial()); }
 };
 
 // A non-owning handle. `get()` is null once the target is gone; every use tests it first.

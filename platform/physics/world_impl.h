@@ -130,10 +130,11 @@ struct PhysicsWorld::Impl {
     std::array<std::uint32_t, 32> layerMatrix{};
     std::unordered_set<PairKey, PairKeyHash> ignored;
 
-    std::unordered_map<Collider*, std::unique_ptr<Proxy>> proxies;
-    std::unordered_set<Collider*> pending;  // enabled, waiting for the next flush
-    std::unordered_map<Rigidbody*, std::unique_ptr<BodyRecord>> bodies;
-    std::unordered_map<const GameObject*, Rigidbody*> bodyOnObject;  // first enabled body per object
+    // Keyed by creation order, not address, so every run walks them (and feeds Bullet) the same way.
+    std::unordered_map<Collider*, std::unique_ptr<Proxy>, BySerial> proxies;
+    std::unordered_set<Collider*, BySerial> pending;  // enabled, waiting for the next flush
+    std::unordered_map<Rigidbody*, std::unique_ptr<BodyRecord>, BySerial> bodies;
+    std::unordered_map<const GameObject*, Rigidbody*, BySerial> bodyOnObject;  // first enabled body per object
     std::vector<BodyRecord*> dynamicBodies;
     bool anyBodyDirty = false;
 
