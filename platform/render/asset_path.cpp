@@ -1,6 +1,5 @@
 #include "platform/render/asset_path.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "platform/core/assets.h"
@@ -26,8 +25,6 @@ std::filesystem::path findRenderAssetFolder(const std::string& sub) {
     // The game's one assets folder (--assets, $GRIMSHOT_ASSETS or the built-in one) first, so a
     // run from any working directory finds its materials and models.
     if (auto own = assetsFolder() / sub; std::filesystem::is_directory(own, ec)) return own;
-    if (const char* env = std::getenv("GRIMSHOT_ASSETS"); env && *env)
-        return std::filesystem::path(env) / sub;
     if (auto p = searchUp(std::filesystem::current_path(ec), sub); !p.empty()) return p;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) return searchUp(exe.parent_path(), sub);

@@ -1,11 +1,15 @@
 #pragma once
 // The whole game on a headless engine: every engine module, every game class, a fresh memory
 // store and the shipped assets. Scenario tests on the shipped scenes start from here.
+#include <string>
+
+#include "game/level/level_controller.h"
 #include "game/register_game.h"
 #include "game/state/game_manager.h"
 #include "platform/core/reflect.h"
 #include "platform/platform.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/engine_fixture.h"
 
@@ -18,6 +22,17 @@ inline void installWholeGame(Engine& e) {
     installPlatform(e);
     installStore(e, openMemoryStore());
     installScene(e, GS_ASSETS_DIR, true);
+}
+
+// Loads a shipped gameplay scene and plays (at most 30 game seconds) until its briefing hands
+// over to play. The level controller once play has begun; null when the scene did not load or
+// play never began.
+inline LevelController* startGameplay(EngineFixture& fx, const std::string& scene) {
+    Engine& e = fx.e();
+    if (!e.service<SceneManager>()->loadSceneNow(scene)) return nullptr;
+    LevelController* controller = e.findObjectOfType<LevelController>();
+    for (int i = 0; i < 60 * 30 && controller && !controller->gamestarted; ++i) fx.stepFrames(1);
+    return controller && controller->gamestarted ? controller : nullptr;
 }
 
 }  // namespace gs::test

@@ -31,11 +31,7 @@ TEST(KillShotScenario, ZoomAimAtAHeadBoxAndFireOnTheDayScene) {
     test::EngineFixture fx;
     test::installWholeGame(fx.e());
     SettingsStore& store = *fx.e().service<SettingsStore>();
-    ASSERT_TRUE(fx.e().service<SceneManager>()->loadSceneNow("GamePlay"));
-    GamePlay* gp = GamePlay::instance.get();
-    ASSERT_NE(gp, nullptr);
-    for (int i = 0; i < 60 * 30 && !gp->gamestarted; ++i) fx.stepFrames(1);
-    ASSERT_TRUE(gp->gamestarted) << "the briefing hands over to play";
+    ASSERT_NE(test::startGameplay(fx, "GamePlay"), nullptr) << "the briefing hands over to play";
 
     GameObject* head = fx.e().find("Levels/Level0/Zombies/Zombie (1)/Head");
     ASSERT_NE(head, nullptr);
@@ -80,11 +76,7 @@ TEST(KillShotScenario, ZoomAimAtAHeadBoxAndFireOnTheDayScene) {
 TEST(KillShotScenario, TheLastZombieHitInTheBodyTakesTheBulletAndIsNotLeftFrozen) {
     test::EngineFixture fx;
     test::installWholeGame(fx.e());
-    ASSERT_TRUE(fx.e().service<SceneManager>()->loadSceneNow("GamePlay"));
-    GamePlay* gp = GamePlay::instance.get();
-    ASSERT_NE(gp, nullptr);
-    for (int i = 0; i < 60 * 30 && !gp->gamestarted; ++i) fx.stepFrames(1);
-    ASSERT_TRUE(gp->gamestarted);
+    ASSERT_NE(test::startGameplay(fx, "GamePlay"), nullptr);
     GameManager& gm = GameManager::Instance();
     gm.enemiesDied = gm.totalEnemies - 1;  // one zombie left to kill
 

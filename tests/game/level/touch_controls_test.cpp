@@ -29,14 +29,7 @@ TEST_P(TouchControls, TheStickWalksAndTheFireButtonShoots) {
     EngineFixture fx;
     Engine& e = fx.e();
     installWholeGame(e);
-    ASSERT_TRUE(e.service<SceneManager>()->loadSceneNow(GetParam()));
-    for (int i = 0; i < 60 * 30; ++i) {
-        fx.stepFrames(1);
-        auto* lc = dynamic_cast<LevelController*>(e.activeScene().find("GameController")
-                                                      ? e.activeScene().find("GameController")->get<LevelController>()
-                                                      : nullptr);
-        if (lc && lc->gamestarted) break;
-    }
+    ASSERT_NE(startGameplay(fx, GetParam()), nullptr);
     fx.stepFrames(150);  // the gun is drawn and ready
 
     GameObject* player = e.activeScene().find("Player");
