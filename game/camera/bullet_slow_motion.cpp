@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "game/objectives/zombie_died.h"
-#include "platform/kit/enemy_agent.h"
 #include "platform/audio/audio_system.h"
+#include "platform/kit/enemy_agent.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 

@@ -9,14 +9,14 @@
 #include "game/register_game.h"
 #include "game/state/game_manager.h"
 #include "game/state/stored_keys.h"
+#include "game/weapons/weapon_behavior.h"
 #include "platform/input/virtual_controls.h"
 #include "platform/kit/enemy_agent.h"
 #include "platform/kit/enemy_damage.h"
 #include "platform/kit/first_person_player.h"
-#include "platform/physics/physics_world.h"
-#include "platform/kit/player_arsenal.h"
-#include "game/weapons/weapon_behavior.h"
 #include "platform/kit/look_controller.h"
+#include "platform/kit/player_arsenal.h"
+#include "platform/physics/physics_world.h"
 #include "platform/platform.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
@@ -59,7 +59,8 @@ TEST(KillShotScenario, ZoomAimAtAHeadBoxAndFireOnTheDayScene) {
     controls.setButton("Fire", false);
     EXPECT_TRUE(GameManager::Instance().isBulletFired) << "the head box hands the shot to the kill bullet";
     float slowest = fx.e().clock().timeScale;
-    for (int i = 0; i < 60 * 20 && (GameManager::Instance().isBulletFired || fx.e().clock().timeScale < 1); ++i) {
+    for (int i = 0; i < 60 * 20 && (GameManager::Instance().isBulletFired || fx.e().clock().timeScale < 1);
+         ++i) {
         slowest = std::min(slowest, fx.e().clock().timeScale);
         fx.stepFrames(1);
     }
@@ -92,7 +93,8 @@ TEST(KillShotScenario, TheLastZombieHitInTheBodyTakesTheBulletAndIsNotLeftFrozen
         Vec3 back = zombie->transform().position() - Vec3(0, 0, 5);
         player->transform().setPosition({back.x, player->transform().position().y, back.z});
         Vec3 d = zombie->transform().position() + Vec3(0, 0.8f, 0) - look->transform().position();
-        look->setAngles(glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))));
+        look->setAngles(glm::degrees(std::atan2(d.x, d.z)),
+                        glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))));
     };
     for (int i = 0; i < 90; ++i) {
         aim();
