@@ -2,7 +2,7 @@
 
 namespace gs::glsl {
 
-const char* const kMeshVertex = R"(#version 330 core
+const char* const kMeshVertex = GS_GLSL_VERSION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -32,7 +32,7 @@ void main() {
     "    return mix(uFogColor, c, clamp(exp(-d * d), 0.0, 1.0));\n"  \
     "}\n"
 
-const char* const kStandardFragment = "#version 330 core\n" GS_FOG_GLSL R"(
+const char* const kStandardFragment = GS_GLSL_VERSION GS_FOG_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -81,7 +81,7 @@ void main() {
 }
 )";
 
-const char* const kUnlitFragment = "#version 330 core\n" GS_FOG_GLSL R"(
+const char* const kUnlitFragment = GS_GLSL_VERSION GS_FOG_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -102,7 +102,7 @@ void main() {
 
 // The rain map's coordinates are linear in the world position, so the vertices carry them and
 // each fragment only divides.
-const char* const kRainVertex = R"(#version 330 core
+const char* const kRainVertex = GS_GLSL_VERSION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
@@ -119,7 +119,7 @@ void main() {
 }
 )";
 
-const char* const kRainFragment = R"(#version 330 core
+const char* const kRainFragment = GS_GLSL_VERSION R"(
 in vec4 vRainClip;
 in vec2 vUv;
 uniform vec4 uColor;
@@ -153,11 +153,11 @@ void main() {
 }
 )";
 
-const char* const kDepthFragment = R"(#version 330 core
+const char* const kDepthFragment = GS_GLSL_VERSION R"(
 void main() {}
 )";
 
-const char* const kScreenVertex = R"(#version 330 core
+const char* const kScreenVertex = GS_GLSL_VERSION R"(
 out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
@@ -166,7 +166,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
+const char* const kSkyFragment = GS_GLSL_VERSION R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;  // of the camera's rotation only
 uniform vec3 uSkyTint;
@@ -198,7 +198,7 @@ void main() {
 }
 )";
 
-const char* const kCopyFragment = R"(#version 330 core
+const char* const kCopyFragment = GS_GLSL_VERSION R"(
 in vec2 vNdc;
 uniform sampler2D uSource;
 uniform float uAlpha;
@@ -208,7 +208,7 @@ void main() {
 }
 )";
 
-const char* const kSpriteVertex = R"(#version 330 core
+const char* const kSpriteVertex = GS_GLSL_VERSION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
@@ -225,7 +225,7 @@ void main() {
 }
 )";
 
-const char* const kSpriteFragment = R"(#version 330 core
+const char* const kSpriteFragment = GS_GLSL_VERSION R"(
 in vec4 vColor;
 in vec2 vUv;
 in vec2 vLocal;

@@ -1,5 +1,17 @@
 #pragma once
-// GLSL sources of the built-in shaders (OpenGL 3.3 core).
+// GLSL sources of the built-in shaders, written once for OpenGL 3.3 core and OpenGL ES 3.0 /
+// WebGL 2: each starts with GS_GLSL_VERSION and uses only what both dialects share.
+
+#ifdef __EMSCRIPTEN__
+#define GS_GLSL_VERSION                 \
+    "#version 300 es\n"                 \
+    "precision highp float;\n"          \
+    "precision highp int;\n"            \
+    "precision highp sampler2D;\n"      \
+    "precision highp sampler2DShadow;\n"
+#else
+#define GS_GLSL_VERSION "#version 330 core\n"
+#endif
 
 namespace gs::glsl {
 
