@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/screen_notice.h"
 #include "platform/render/font_atlas.h"
 
 #include "platform/render/camera.h"
@@ -147,6 +148,7 @@ void Renderer::render() {
     else
         painter_.paint(canvases_, selectables_, ui_);
     if (frameTimeOverlay_) drawFrameTimeOverlay();
+    drawNotice();
     backend_->drawUi(ui_);
     backend_->endFrame();
 }
@@ -168,6 +170,29 @@ void Renderer::drawFrameTimeOverlay() {
     back.color = {0, 0, 0, 0.6f};
     ui_.quads.push_back(back);
     font.layout(text, origin, size, {1, 1, 0.4f, 1}, ui_.quads);
+}
+
+// A dark strip across the top middle, over every screen's own UI and clear of the HUD's corners.
+void Renderer::drawNotice() {
+    const auto* notice = engine_.service<ScreenNotice>();
+    if (!notice || !notice->showing(engine_.clock().unscaledTime)) {
+        drawnNotice_.clear();
+        return;
+    }
+    if (drawnNotice_ != notice->text) drawnNotice_ = notice->text;
+    const FontAtlas& font = FontAtlas::shared();
+    if (!font.loaded()) return;
+    Vec2 screen = backend_->size();
+    const float size = std::max(18.0f, screen.y / 30);
+    const float width = font.measure(drawnNotice_, size);
+    const float top = screen.y - screen.y * 0.12f;
+    UiQuad back;
+    back.min = {(screen.x - width) / 2 - size * 0.8f, top - font.lineHeight(size) - size * 0.5f};
+    back.max = {(screen.x + width) / 2 + size * 0.8f, top + size * 0.3f};
+    back.color = {0.05f, 0.05f, 0.05f, 0.75f};
+    ui_.quads.push_back(back);
+    font.layout(drawnNotice_, {(screen.x - width) / 2, top - size * 0.1f - font.ascent(size)}, size,
+                {1, 0.85f, 0.3f, 1}, ui_.quads);
 }
 
 // Hooks may add or remove components, so they walk a snapshot.

@@ -58,6 +58,8 @@ public:
     // second, drawn over everything.
     void toggleFrameTimeOverlay() { frameTimeOverlay_ = !frameTimeOverlay_; }
     bool frameTimeOverlay() const { return frameTimeOverlay_; }
+    // The engine's screen notice as the last frame drew it ("" when none was up).
+    const std::string& drawnNotice() const { return drawnNotice_; }
 
     // Replaces the built-in UI painter (which draws every screen-space canvas).
     void setUiBuilder(std::function<void(UiDrawList&, Vec2 screen)> builder) {
@@ -70,6 +72,7 @@ private:
     Kind kindOf(const Component& c);
     void collect();
     void drawFrameTimeOverlay();
+    void drawNotice();
     void renderCamera(Camera& cam, std::size_t index);
     void runHooks(const GameObject& o, void (Component::*hook)());
 
@@ -81,6 +84,7 @@ private:
     UiPainter painter_;
     FrameReport report_;
     bool frameTimeOverlay_ = false;
+    std::string drawnNotice_;
     float smoothedFrameMs_ = 0;
 
     // Per-frame lists, kept between frames so that steady play does not touch the heap.
