@@ -216,7 +216,8 @@ void LevelController::awake() {
     gm.enemiesDied = 0;
 
     const CampaignRules& r = rules();
-    SelectedLevels = useLevelNumber ? levelNumber : storedInt(r.selectedKey);
+    // A stored level outside the campaign (an edited file) plays the nearest real one.
+    SelectedLevels = std::clamp(useLevelNumber ? levelNumber : storedInt(r.selectedKey), 0, r.lastLevel);
     if (useLevelNumber && r.storeTestLevel) setStoredInt(r.selectedKey, levelNumber);
     gm.CurrentLevelNumber = SelectedLevels;
     levelNum = std::to_string(SelectedLevels + 1);
@@ -541,10 +542,10 @@ Routine LevelController::LevelCompletedRoutine(int blastScene) {
     int headShots = storedInt(keys::HeadShots);
     setText(levelReward, std::to_string(reward));
     setText(HeadShotsText, std::to_string(headShots));
-    setStoredInt(keys::TotalCash, headShots + reward);
+    setStoredInt(keys::TotalCash, keys::add(headShots, reward));
     int total = storedInt(keys::TotalCash);
     setText(TotalText, std::to_string(total));
-    setStoredInt(keys::Cash, storedInt(keys::Cash) + total);
+    setStoredInt(keys::Cash, keys::add(storedInt(keys::Cash), total));
 
     if ((SelectedLevels == 0 || SelectedLevels == 2 || SelectedLevels == 5 || SelectedLevels == 8) &&
         storedInt(keys::rated) == 0)
@@ -563,8 +564,8 @@ void LevelController::DoubleCoinFun() {
 
 void LevelController::DoubleCoins() {
     int total = storedInt(keys::TotalCash);
-    setStoredInt(keys::Cash, storedInt(keys::Cash) + 2 * total);
-    setText(TotalText, std::to_string(2 * total));
+    setStoredInt(keys::Cash, keys::add(storedInt(keys::Cash), 2LL * total));
+    setText(TotalText, std::to_string(2LL * total));
     show(doubleRewardAlerTxt, true);
     playOnce(levelcompleteSound);
 }
