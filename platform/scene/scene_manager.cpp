@@ -44,6 +44,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
     std::string name = scene->name();
     int index = scene->buildIndex();
     engine_->log("SceneManager: loading \"" + name + "\" (build index " + std::to_string(index) + ")");
+    if (beforeActivation) beforeActivation(*scene);
     engine_->replaceActiveScene(std::move(scene));
 }
 
