@@ -216,11 +216,10 @@ void LevelController::awake() {
     gm.enemiesDied = 0;
 
     const CampaignRules& r = rules();
-    // A stored level outside the campaign (an edited file) plays the nearest real one.
-    SelectedLevels = std::clamp(useLevelNumber ? levelNumber : storedInt(r.selectedKey), 0, r.lastLevel);
+    SelectedLevels = useLevelNumber ? levelNumber : storedInt(r.selectedKey);
     if (useLevelNumber && r.storeTestLevel) setStoredInt(r.selectedKey, levelNumber);
     gm.CurrentLevelNumber = SelectedLevels;
-    levelNum = std::to_string(SelectedLevels + 1);
+    levelNum = std::to_string(SelectedLevels + 1LL);  // shown plus one, even for an edited INT_MAX
     if (r.cutSceneAtOnce) show(doubleRewardAlerTxt, false);
 
     Init();
@@ -573,7 +572,7 @@ void LevelController::DoubleCoins() {
 void LevelController::Next_Level() {
     // Past the campaign's last level there is no level to play: stay on it instead of an empty scene.
     const CampaignRules& r = rules();
-    setStoredInt(r.selectedKey, std::min(SelectedLevels + 1, r.lastLevel));
+    setStoredInt(r.selectedKey, static_cast<int>(std::min<long long>(SelectedLevels + 1LL, r.lastLevel)));
     if (r.nextLevelSetsCurrent) GameManager::Instance().CurrentLevelNumber = storedInt(r.selectedKey);
     if (AsynLoadingScreen* loader = loadingScreen.get()) loader->LoadScene(loader->inventrySceneNAme);
     if (r.nextLevelInterstitial) interstitial();

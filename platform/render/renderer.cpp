@@ -4,9 +4,8 @@
 #include <cstdio>
 
 #include "platform/core/screen_notice.h"
-#include "platform/render/font_atlas.h"
-
 #include "platform/render/camera.h"
+#include "platform/render/font_atlas.h"
 #include "platform/render/frustum.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -57,10 +56,13 @@ void Renderer::beginFrame() {
     if (auto* ui = engine_.service<UiService>()) ui->setScreenSize(backend_->size());
 }
 
-bool Renderer::screenshot(const std::string& path) {
-    std::string error;
-    if (backend_->screenshot(path, &error)) return true;
-    engine_.log("render: screenshot failed: " + error);
+bool Renderer::screenshot(const std::string& path, std::string* error) {
+    std::string why;
+    if (backend_->screenshot(path, &why)) return true;
+    if (error)
+        *error = why;
+    else
+        engine_.log("render: screenshot failed: " + why);
     return false;
 }
 

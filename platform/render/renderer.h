@@ -49,8 +49,9 @@ public:
     const FrameReport& lastFrame() const { return report_; }
     // The UI of the last frame, as handed to the backend.
     const UiDrawList& lastUi() const { return ui_; }
-    // Writes the last drawn frame to a PNG; logs and returns false when it cannot.
-    bool screenshot(const std::string& path);
+    // Writes the last drawn frame to a PNG, whole or not at all; false when it cannot, with the
+    // reason in `error` (or the log when none is given).
+    bool screenshot(const std::string& path, std::string* error = nullptr);
 
     // Where the window's events go (the input module connects here). Null: only quit is acted on.
     void setEventSink(WindowEvents* sink) { sink_ = sink; }
