@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/safe_text.h"
 #include "platform/store/memory_store.h"
 
 namespace gs {
@@ -164,6 +167,7 @@ struct Opened {
     std::string reason;
     sqlite3* db = nullptr;
     std::map<std::string, StoreValue> values;
+    std::vector<std::string> refused;  // keys whose values do not fit their type
 };
 
 Opened failed(Opened::Status status, std::string reason, sqlite3* db) {
@@ -190,7 +194,9 @@ Opened sqliteFailure(sqlite3* db, int rc) {
     }
 }
 
-void loadValues(sqlite3* db, std::map<std::string, StoreValue>& values) {
+// Rows whose value does not fit their type (an int of 1e20, a float of 1e300) are left out
+// rather than wrapped or cut into some other number; their keys go to `refused`.
+void loadValues(sqlite3* db, std::map<std::string, StoreValue>& values, std::vector<std::string>& refused) {
     Statement q(db, "SELECT key, type, value FROM settings");
     while (q.s && sqlite3_step(q.s) == SQLITE_ROW) {
         auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
@@ -198,15 +204,33 @@ void loadValues(sqlite3* db, std::map<std::string, StoreValue>& values) {
         auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1));
         auto type = typeNamed(t ? t : "");
         if (!type) continue;  // not a row this store wrote
+        const int stored = sqlite3_column_type(q.s, 2);
         switch (*type) {
-            case StoreEntry::Type::Int:
-                values[key] = sqlite3_column_int(q.s, 2);
+            case StoreEntry::Type::Int: {
+                const double d = sqlite3_column_double(q.s, 2);
+                const sqlite3_int64 i = sqlite3_column_int64(q.s, 2);
+                const bool fits = stored == SQLITE_INTEGER ? i >= INT_MIN && i <= INT_MAX
+                                                           : d >= INT_MIN && d <= INT_MAX;
+                if (!fits) {
+                    refused.push_back(key);
+                    break;
+                }
+                values[key] = stored == SQLITE_INTEGER ? static_cast<int>(i) : static_cast<int>(d);
                 break;
-            case StoreEntry::Type::Float:
-                values[key] = sqlite3_column_type(q.s, 2) == SQLITE_NULL
-                                  ? std::numeric_limits<float>::quiet_NaN()
-                                  : static_cast<float>(sqlite3_column_double(q.s, 2));
+            }
+            case StoreEntry::Type::Float: {
+                if (stored == SQLITE_NULL) {
+                    values[key] = std::numeric_limits<float>::quiet_NaN();
+                    break;
+                }
+                const double d = sqlite3_column_double(q.s, 2);
+                if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
+                    refused.push_back(key);
+                    break;
+                }
+                values[key] = static_cast<float>(d);
                 break;
+            }
             case StoreEntry::Type::String: {
                 auto* v = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 2));
                 values[key] = std::string(v ? v : "", sqlite3_column_bytes(q.s, 2));
@@ -291,7 +315,7 @@ Opened openDatabase(const std::string& path, int flags = SQLITE_OPEN_READWRITE |
     }
 
     Opened out;
-    if (!empty) loadValues(db, out.values);
+    if (!empty) loadValues(db, out.values, out.refused);
     if (sqlite3_db_readonly(db, "main") == 1 && newerWriteFormat(path))
         return failed(Opened::Status::Damaged, "unsupported file format", db);
     if (sqlite3_db_readonly(db, "main") == 1) {
@@ -444,6 +468,14 @@ std::unique_ptr<SettingsStore> openFileStore(const std::string& path, Log& log) 
         if (lock >= 0) ::close(lock);
         if (opened.values.empty()) opened.values = readWhatCan(path);
         return inMemory(log, cannotWrite + opened.reason + "); " + kForgetful, std::move(opened.values));
+    }
+    if (!opened.refused.empty()) {
+        std::string keys;
+        for (std::size_t i = 0; i < opened.refused.size() && i < 5; ++i)
+            keys += (i ? ", \"" : "\"") + safeExcerpt(opened.refused[i], 40) + "\"";
+        if (opened.refused.size() > 5) keys += ", ...";
+        log.write("store: " + path + ": " + std::to_string(opened.refused.size()) +
+                  " values beyond the range of their type read as missing (" + keys + ")");
     }
     return std::make_unique<FileStore>(path, log, opened.db, lock, std::move(opened.values));
 }

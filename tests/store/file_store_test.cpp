@@ -217,6 +217,23 @@ TEST_F(FileStoreTest, ADamagedFileIsSetAsideUnderADatedNameAndPlayStartsFromDefa
     }
 }
 
+TEST_F(FileStoreTest, AStoredValueBeyondItsTypeReadsAsMissingWithOneLine) {
+    open()->setInt("Medals", 5);
+    sql(path,
+        "INSERT INTO settings VALUES ('Cash', 'int', 1e20), ('Big', 'int', 9999999999),"
+        " ('Low', 'int', -2147483649), ('Far', 'float', 1e300), ('Max', 'int', 2147483647);");
+    log.clear();
+    auto s = open();
+    EXPECT_EQ(s->location(), path);
+    EXPECT_EQ(s->getInt("Medals"), 5);
+    EXPECT_EQ(s->getInt("Max"), 2147483647);
+    for (const char* key : {"Cash", "Big", "Low", "Far"}) EXPECT_FALSE(s->hasKey(key)) << key;
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "store: " + path +
+                                  ": 4 values beyond the range of their type read as missing (\"Big\", \"Cash\", "
+                                  "\"Far\", \"Low\")");
+}
+
 TEST_F(FileStoreTest, ADamagedFileSetAsideTwiceInOneSecondKeepsBoth) {
     std::filesystem::create_directories(folder.file("data/grimshot"));
     const std::string junk[] = {std::string(4096, 'a'), std::string(4096, 'b')};
