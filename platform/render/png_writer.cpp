@@ -27,7 +27,7 @@ bool writePngBottomUp(const std::string& path, int width, int height, const std:
     stbi_flip_vertically_on_write(0);
     std::string why = "the image could not be encoded";
     if (!ok || !writeWholeFile(path, png, why)) {
-        if (error) *error = "cannot write " + path + " (" + why + ")";
+        if (error) *error = why;
         return false;
     }
     return true;
