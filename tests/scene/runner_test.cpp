@@ -145,4 +145,28 @@ TEST_F(RunnerTest, OutputThatCannotBeWrittenWholeSaysSoAndExitsOne) {
     EXPECT_EQ(after.output.find("damaged"), std::string::npos) << after.output;
 }
 
+// What a line quotes from outside is escaped and cut: a terminal sequence in a name cannot clear
+// the screen, and a huge argument does not become a huge line.
+TEST_F(RunnerTest, ErrorLinesEscapeAndCutWhatTheyQuote) {
+    gs::test::TempAssets dir;
+    std::ofstream(dir.root() / "click.txt") << "wait 1\nclick \"Can\x1b[2Jvas/Nope\"\n";
+    const std::string huge(5000, 'k');
+    const struct {
+        std::string args, expected;
+    } cases[] = {
+        {"--headless --frames 1 --set \"$(printf 'Ca\\033[2Jsh')=x\"", "grimshot: --set Ca\\x1b[2Jsh=x: "},
+        {"--headless --frames 1 --set " + huge + "=x", "grimshot: --set " + std::string(80, 'k') + "...: "},
+        {"--headless --frames 1 --scene \"$(printf 'Main\\tMenu\\033')\"", "SceneManager: no scene \"Main\\tMenu\\x1b\""},
+        {"--headless --script " + quoted(dir.root() / "click.txt"), "click \"Can\\x1b[2Jvas/Nope\": no active"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        RunResult r = run(c.args);
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
+        EXPECT_LT(r.output.size(), 4000u);
+    }
+}
+
 }  // namespace
