@@ -174,7 +174,8 @@ void Renderer::drawFrameTimeOverlay() {
     font.layout(text, origin, size, {1, 1, 0.4f, 1}, ui_.quads);
 }
 
-// A dark strip across the top middle, over every screen's own UI and clear of the HUD's corners.
+// A dark box in the top middle, below where screens put their title and the HUD its clock,
+// over every screen's own UI.
 void Renderer::drawNotice() {
     const auto* notice = engine_.service<ScreenNotice>();
     if (!notice || !notice->showing(engine_.clock().unscaledTime)) {
@@ -184,17 +185,18 @@ void Renderer::drawNotice() {
     if (drawnNotice_ != notice->text) drawnNotice_ = notice->text;
     const FontAtlas& font = FontAtlas::shared();
     if (!font.loaded()) return;
-    Vec2 screen = backend_->size();
-    const float size = std::max(18.0f, screen.y / 30);
+    const Vec2 screen = backend_->size();
+    const float size = std::max(16.0f, screen.y / 32);
     const float width = font.measure(drawnNotice_, size);
-    const float top = screen.y - screen.y * 0.12f;
+    const float pad = size * 0.6f;
+    const float top = screen.y * 0.81f;  // origin is the bottom left
     UiQuad back;
-    back.min = {(screen.x - width) / 2 - size * 0.8f, top - font.lineHeight(size) - size * 0.5f};
-    back.max = {(screen.x + width) / 2 + size * 0.8f, top + size * 0.3f};
-    back.color = {0.05f, 0.05f, 0.05f, 0.75f};
+    back.min = {(screen.x - width) / 2 - pad, top - font.lineHeight(size) - pad};
+    back.max = {(screen.x + width) / 2 + pad, top};
+    back.color = {0.06f, 0.06f, 0.07f, 0.9f};
     ui_.quads.push_back(back);
-    font.layout(drawnNotice_, {(screen.x - width) / 2, top - size * 0.1f - font.ascent(size)}, size,
-                {1, 0.85f, 0.3f, 1}, ui_.quads);
+    font.layout(drawnNotice_, {(screen.x - width) / 2, top - pad * 0.7f - font.ascent(size)}, size,
+                {1, 0.82f, 0.3f, 1}, ui_.quads);
 }
 
 // Hooks may add or remove components, so they walk a snapshot.
