@@ -3,6 +3,7 @@
 // recordings and --until let a machine play it and tell how the run ended.
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/core/assets.h"
+#include "platform/core/safe_text.h"
 #include "platform/input/replay_recorder.h"
 #include "platform/input/script_player.h"
 #include "platform/input/script_reader.h"
@@ -216,6 +218,9 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails (and says so) instead of the signal killing the game
+    // half way through a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options opt;
     std::string error;
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
@@ -223,7 +228,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parseArgs(argc, argv, opt, error)) {
-        std::fprintf(stderr, "grimshot: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "grimshot: %s\n%s", gs::safeExcerpt(error, 300).c_str(), kUsage);
         return 2;
     }
 
@@ -296,7 +301,7 @@ int main(int argc, char** argv) {
     gs::installStore(engine, std::move(store));
     for (auto& s : opt.sets) {
         if (!gs::applyStoreAssignment(settings, s, error)) {
-            std::fprintf(stderr, "grimshot: --set %s: %s\n", s.c_str(), error.c_str());
+            std::fprintf(stderr, "grimshot: --set %s: %s\n", gs::safeExcerpt(s, 80).c_str(), error.c_str());
             return 2;
         }
     }
@@ -357,8 +362,10 @@ int main(int argc, char** argv) {
     engine.log(summary);
     if (opt.screenshot) {
         auto* renderer = engine.service<gs::Renderer>();
-        if (!renderer || !renderer->screenshot(*opt.screenshot)) {
-            std::fprintf(stderr, "grimshot: could not write the screenshot %s\n", opt.screenshot->c_str());
+        std::string why = "no renderer";
+        if (!renderer || !renderer->screenshot(*opt.screenshot, &why)) {
+            std::fprintf(stderr, "grimshot: could not write the screenshot %s (%s)\n",
+                         gs::safeExcerpt(*opt.screenshot, 160).c_str(), why.c_str());
             return 1;
         }
         engine.log("grimshot: screenshot written to " + *opt.screenshot);

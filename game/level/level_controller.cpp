@@ -219,7 +219,7 @@ void LevelController::awake() {
     SelectedLevels = useLevelNumber ? levelNumber : storedInt(r.selectedKey);
     if (useLevelNumber && r.storeTestLevel) setStoredInt(r.selectedKey, levelNumber);
     gm.CurrentLevelNumber = SelectedLevels;
-    levelNum = std::to_string(SelectedLevels + 1);
+    levelNum = std::to_string(SelectedLevels + 1LL);  // shown plus one, even for an edited INT_MAX
     if (r.cutSceneAtOnce) show(doubleRewardAlerTxt, false);
 
     Init();
@@ -545,10 +545,10 @@ Routine LevelController::LevelCompletedRoutine(int blastScene) {
     int headShots = storedInt(keys::HeadShots);
     setText(levelReward, std::to_string(reward));
     setText(HeadShotsText, std::to_string(headShots));
-    setStoredInt(keys::TotalCash, headShots + reward);
+    setStoredInt(keys::TotalCash, keys::add(headShots, reward));
     int total = storedInt(keys::TotalCash);
     setText(TotalText, std::to_string(total));
-    setStoredInt(keys::Cash, storedInt(keys::Cash) + total);
+    setStoredInt(keys::Cash, keys::add(storedInt(keys::Cash), total));
 
     if ((SelectedLevels == 0 || SelectedLevels == 2 || SelectedLevels == 5 || SelectedLevels == 8) &&
         storedInt(keys::rated) == 0)
@@ -567,8 +567,8 @@ void LevelController::DoubleCoinFun() {
 
 void LevelController::DoubleCoins() {
     int total = storedInt(keys::TotalCash);
-    setStoredInt(keys::Cash, storedInt(keys::Cash) + 2 * total);
-    setText(TotalText, std::to_string(2 * total));
+    setStoredInt(keys::Cash, keys::add(storedInt(keys::Cash), 2LL * total));
+    setText(TotalText, std::to_string(2LL * total));
     show(doubleRewardAlerTxt, true);
     playOnce(levelcompleteSound);
 }
@@ -576,7 +576,7 @@ void LevelController::DoubleCoins() {
 void LevelController::Next_Level() {
     // Past the campaign's last level there is no level to play: stay on it instead of an empty scene.
     const CampaignRules& r = rules();
-    setStoredInt(r.selectedKey, std::min(SelectedLevels + 1, r.lastLevel));
+    setStoredInt(r.selectedKey, static_cast<int>(std::min<long long>(SelectedLevels + 1LL, r.lastLevel)));
     if (r.nextLevelSetsCurrent) GameManager::Instance().CurrentLevelNumber = storedInt(r.selectedKey);
     if (AsynLoadingScreen* loader = loadingScreen.get()) loader->LoadScene(loader->inventrySceneNAme);
     if (r.nextLevelInterstitial) interstitial();

@@ -118,7 +118,7 @@ GunSelection::Stat GunSelection::stat(GunStats& g, int which) {
 
 void GunSelection::start() {
     SettingsStore* s = menus::storeOf(*this);
-    if (assignCoins && s) s->setInt(keys::Cash, s->getInt(keys::Cash) + coins);
+    if (assignCoins && s) s->setInt(keys::Cash, keys::add(s->getInt(keys::Cash), coins));
     if (unlockAll) UnlockAll();
     if (s) s->setInt(keys::gun(GunNumber), 1);
     showCash();
@@ -253,6 +253,7 @@ void GunSelection::BuyGun() {
         menus::show(noCash, true);
         return;
     }
+    SaveTogether purchase(s);  // the cash, the gun and its being equipped reach the file as one
     s->setInt(keys::gun(GunNumber), 1);
     s->setInt(keys::Cash, cash - g->GunPrice);
     GameManager::Instance().GunNum = GunNumber;
@@ -291,6 +292,7 @@ void GunSelection::UpgradeGun(int statistic) {
         menus::show(noCash, true);
         return;
     }
+    SaveTogether purchase(s);
     s->setInt(keys::Cash, cash - p);
     *st.level = level + 1;
     s->setInt(keys::gun(GunNumber, st.suffix), *st.level);
@@ -309,6 +311,7 @@ void GunSelection::SilencePurchase() {
     } else {
         int cash = s->getInt(keys::Cash);
         if (cash < g->SilencePrice) return;
+        SaveTogether purchase(s);
         s->setInt(key, 1);
         s->setInt(keys::Cash, cash - g->SilencePrice);
         showCash();
@@ -326,8 +329,11 @@ void GunSelection::MedalsToCash() {
         invoke("WaitSome", 2.0f);
         return;
     }
-    s->setInt(keys::Cash, s->getInt(keys::Cash) + 500 * medals);
-    s->setInt(keys::Medals, 0);
+    {
+        SaveTogether exchange(s);
+        s->setInt(keys::Cash, keys::add(s->getInt(keys::Cash), 500LL * medals));
+        s->setInt(keys::Medals, 0);
+    }
     showMedals();
     showCash();
     menus::showOwner(CashAdded, true);

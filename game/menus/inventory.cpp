@@ -335,6 +335,7 @@ void Inventory::Buy() {
     if (!s || cash < Price) {
         notEnoughCash();
     } else {
+        SaveTogether purchase(s);  // the cash and what it bought reach the file as one
         s->setInt(keys::Cash, cash - Price);
         s->setString(it->key, keys::unlockedText);
         menus::show(BuyBtn, false);
@@ -361,8 +362,9 @@ void Inventory::IncreaseHealth() {
     int cash = menus::readInt(s, keys::Cash);
     menus::show(HealthDialogue, false);
     if (s && cash > 4999) {
+        SaveTogether purchase(s);
         s->setInt(keys::Cash, cash - 5000);
-        s->setInt(keys::Health, s->getInt(keys::Health) + 20);
+        s->setInt(keys::Health, keys::add(s->getInt(keys::Health), 20));
         refreshHealth();
         return;
     }
@@ -398,6 +400,7 @@ void Inventory::buyUpgrade(int g, keys::UpgradeKind kind, const std::vector<int>
     std::string key = keys::sniper(g, kind);
     int cash = s->getInt(keys::Cash);
     if (cash >= p && s->getString(key) != keys::UnlockText) {
+        SaveTogether purchase(s);
         s->setInt(keys::Cash, cash - p);
         s->setString(key, keys::UnlockText);
         menus::showEntry(bought, g, true);
@@ -437,6 +440,7 @@ void Inventory::SilenecerActivate(int g) {
     GameObject* sw = menus::entry(EnableDisable, g);
     bool bought = s->getString(key) == keys::UnlockText;
     if (cash >= p && !bought) {
+        SaveTogether purchase(s);
         s->setInt(keys::Cash, cash - p);
         s->setString(key, keys::UnlockText);
         menus::showEntry(SilenceInnerImages, g, false);
@@ -474,7 +478,8 @@ void Inventory::Play() {
 
 void Inventory::YesForScope() {
     if (auto* s = menus::storeOf(*this)) {
-        s->setInt(keys::Cash, s->getInt(keys::Cash) - 100);  // sold on credit: may go below 0
+        SaveTogether purchase(s);
+        s->setInt(keys::Cash, keys::add(s->getInt(keys::Cash), -100));  // sold on credit: may go below 0
         for (int g = 0; g < kUpgradeable; ++g)
             s->setString(keys::sniper(g, keys::UpgradeKind::Scope), keys::UnlockText);
     }

@@ -155,7 +155,7 @@ void MainMenus::IncreaseHealth() {
     int cash = s->getInt(keys::Cash);
     if (cash >= 2000) {
         s->setInt(keys::Cash, cash - 2000);
-        s->setInt(keys::Health, s->getInt(keys::Health) + 20);
+        s->setInt(keys::Health, keys::add(s->getInt(keys::Health), 20));
         showHealth();
         menus::show(HealthDialogue, false);
     } else {

@@ -337,7 +337,7 @@ bool WeaponBehavior::Fire() {
             if (reloading()) return false;
         } else if (reloading() || bulletsLeft <= 0) {
             bool mayBreakIn =
-                reloading() && bulletsLeft >= bulletsToReload * 2 && t - reloadEndTime > reloadTime;
+                reloading() && bulletsLeft >= bulletsToReload * 2LL && t - reloadEndTime > reloadTime;
             if (!mayBreakIn) return false;
         }
     }
