@@ -81,11 +81,14 @@ TEST_F(RunnerFixture, AClickScriptClosesTheMainMenuStoryPanel) {
         std::string::npos)
         << twice.log;
 
-    // Without the tick the panel stays, and the same second click goes through.
-    write("untick.txt",
-          "frames 2\nclick \"Canvas/StoryPanel/CloseStory\"\nframes 1\nclick "
-          "\"Canvas/StoryPanel/CloseStory\"\nquit\n");
-    EXPECT_EQ(run("--scene MainMenu --script untick.txt --frames 100").status, 0);
+    // Without the tick OK closes it too, for this run only: nothing is stored.
+    write("untick.txt", "frames 2\nclick \"Canvas/StoryPanel/CloseStory\"\nframes 1\nquit\n");
+    RunResult unticked = run("--scene MainMenu --script untick.txt --dump-store --frames 100");
+    EXPECT_EQ(unticked.status, 0) << unticked.log;
+    EXPECT_NE(unticked.store.find("GS (int) = 0\n"), std::string::npos) << unticked.store;
+    write("untwice.txt",
+          "frames 2\nclick \"Canvas/StoryPanel/CloseStory\"\nframes 1\nclick \"Canvas/StoryPanel/CloseStory\"\n");
+    EXPECT_EQ(run("--scene MainMenu --script untwice.txt --frames 100").status, 3);
 }
 
 TEST_F(RunnerFixture, ExitStatusTellsHowTheRunEnded) {
