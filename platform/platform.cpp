@@ -25,7 +25,7 @@ namespace {
 class WindowInputBridge : public WindowEvents {
 public:
     WindowInputBridge(VirtualControls& controls, UiService& ui, Renderer& renderer)
-        : input_(controls, &ui), ui_(ui), renderer_(renderer) {}
+        : input_(controls, &ui), controls_(controls), ui_(ui), renderer_(renderer) {}
     void keyDown(std::string_view key, bool repeat) override {
         if (key == "F3" && !repeat) renderer_.toggleFrameTimeOverlay();
         input_.keyDown(key, repeat);
@@ -50,9 +50,11 @@ public:
         ui_.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     }
     void focus(bool gained) override { input_.focus(gained); }
+    bool wantsPointerCapture() const override { return controls_.pointerCaptured(); }
 
 private:
     DesktopInput input_;
+    VirtualControls& controls_;
     UiService& ui_;
     Renderer& renderer_;
 };

@@ -472,10 +472,24 @@ void LevelController::showLevelEndBombScene() {
     LevelCompleteWait(1);
 }
 
+bool LevelController::paused() const {
+    GameObject* dialog = PauseDG.get();
+    return dialog && dialog->activeInHierarchy();
+}
+
+bool LevelController::inPlay() const {
+    GameObject* hud = GamePlayUiMain.get();
+    if (!gamestarted || fail || levelcompleted || gameComplete || !hud || !hud->activeInHierarchy()) return false;
+    for (const Ref<GameObject>* d : {&LevelCompleteDG, &GameCompleteDG, &PauseDG, &TimeOverDG, &LevelFailedDG})
+        if (GameObject* o = d->get(); o && o->activeInHierarchy()) return false;
+    return true;
+}
+
 void LevelController::Pause() {
     const CampaignRules& r = rules();
     if (r.pauseInterstitial) interstitial();
     show(PauseDG, true);
+    show(GamePlayUiMain, false);  // no on-screen control under the dialog
     setListenerPaused(true);
     if (r.pauseLog) log(r.pauseLog);
     engine().clock().timeScale = 0.01f;
@@ -484,6 +498,7 @@ void LevelController::Pause() {
 void LevelController::Resume() {
     SceneFunction();
     show(PauseDG, false);
+    if (gamestarted && !fail && !levelcompleted) show(GamePlayUiMain, true);
 }
 
 void LevelController::SceneFunction() {

@@ -113,6 +113,10 @@ public:
     void showLevelEndBombScene();
     void Pause();
     void Resume();
+    // The pause dialog is up.
+    bool paused() const;
+    // Play is on: begun, the HUD up, no dialog over it, not won or lost.
+    bool inPlay() const;
     void SceneFunction();
     void Time_Over();
     Routine FailRoutine();
