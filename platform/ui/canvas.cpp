@@ -52,8 +52,10 @@ float Canvas::scaleFactor() const {
     if (root != this) return root->scaleFactor();
     float scale = screenScale();
     float strip = bannerStripPixels();
-    if (strip > 0 && referenceResolution.y > 0)
-        scale = std::min(scale, (screenSize().y - strip) / referenceResolution.y);
+    // Below the banner the whole layout fits, on tablets' 4:3 as on tall phones.
+    if (strip > 0 && referenceResolution.x > 0 && referenceResolution.y > 0)
+        scale = std::min({scale, (screenSize().y - strip) / referenceResolution.y,
+                          screenSize().x / referenceResolution.x});
     return scale;
 }
 

@@ -29,8 +29,8 @@ public:
     Ref<GameObject> worldCamera;  // ScreenSpaceCamera: the camera's object
     float planeDistance = 100;    // ScreenSpaceCamera: distance in front of it
     // Canvas units along the top kept free for a banner advert (kBannerHeight on the menus): the
-    // whole layout is drawn below that strip, shrunk evenly where it would not fit, so no control
-    // ever sits under the banner.
+    // whole layout is drawn below that strip and inside the screen's width, shrunk evenly where it
+    // would not fit, so no control ever sits under the banner or off the screen.
     float bannerSafeTop = 0;
 
     static void reflect(Reflect<Canvas>& r);
