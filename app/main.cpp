@@ -377,6 +377,14 @@ int main(int argc, char** argv) {
     std::snprintf(summary, sizeof summary, "grimshot: ran %ld frames, %.2f game seconds", frames,
                   engine.clock().time);
     engine.log(summary);
+    // The inspected values as the run left them; one that is not there says why.
+    for (auto& spec : opt.inspects) {
+        auto value = gs::inspectValue(engine, spec, error);
+        if (value)
+            std::printf("%s = %s\n", spec.text.c_str(), value->c_str());
+        else
+            std::printf("%s: %s\n", spec.text.c_str(), error.c_str());
+    }
     if (opt.screenshot) {
         auto* renderer = engine.service<gs::Renderer>();
         if (!renderer || !renderer->screenshot(*opt.screenshot)) {
@@ -388,14 +396,6 @@ int main(int argc, char** argv) {
     if (opt.record && !recorder.save(*opt.record, frames, error)) {
         std::fprintf(stderr, "grimshot: %s\n", error.c_str());
         return 1;
-    }
-    // The inspected values as the run left them; one that is not there says why.
-    for (auto& spec : opt.inspects) {
-        auto value = gs::inspectValue(engine, spec, error);
-        if (value)
-            std::printf("%s = %s\n", spec.text.c_str(), value->c_str());
-        else
-            std::printf("%s: %s\n", spec.text.c_str(), error.c_str());
     }
     // The store as the run left it.
     if (opt.dumpStore) std::fputs(gs::formatStoreDump(settings).c_str(), stdout);

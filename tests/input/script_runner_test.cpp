@@ -191,3 +191,45 @@ TEST_F(RunnerFixture, AReplayGivesTheSameLogAndStoreByteForByte) {
         EXPECT_NE(replay.log.find("grimshot: ran 240 frames"), std::string::npos) << replay.log;
     }
 }
+
+// A designer reads any live value of the shipped scenes from the command line, and hears which
+// sounds played; a value that is not there says why, in the same line.
+TEST_F(RunnerFixture, InspectPrintsLiveValuesAndLogSoundsNamesEachSound) {
+    RunResult r = run(
+        "--scene GamePlay --seconds 3 --log-sounds"
+        " --inspect \"Player:FirstPersonPlayer.hitPoints\""
+        " --inspect \"GameController:GamePlay.GPLevels[2].enemy\""
+        " --inspect \"Player:InputControl.moveInput\""
+        " --inspect \"Nope:GamePlay.x\" --inspect \"Player:Nope.x\" --inspect \"Player:FirstPersonPlayer.nope\""
+        " --inspect \"GameController:GamePlay.GPLevels[20].enemy\"");
+    EXPECT_EQ(r.status, 0) << r.log;
+    const char* lines[] = {
+        "Player:FirstPersonPlayer.hitPoints = 100.0\n",
+        "GameController:GamePlay.GPLevels[2].enemy = \"Levels/Level2/Zombies\"\n",
+        "Player:InputControl.moveInput = [0.0,0.0]\n",
+        "Nope:GamePlay.x: no object \"Nope\"\n",
+        "Player:Nope.x: no Nope on \"Player\"\n",
+        "Player:FirstPersonPlayer.nope: no field \"nope\" of FirstPersonPlayer\n",
+        "GameController:GamePlay.GPLevels[20].enemy: no entry [20] (the list holds 10)\n",
+    };
+    for (const char* line : lines) EXPECT_NE(r.store.find(line), std::string::npos) << line << r.store;
+    EXPECT_NE(r.log.find("sound \"voice_over_first\" from Canvas/ObjectivePanel\n"), std::string::npos) << r.log;
+
+    RunResult quiet = run("--scene GamePlay --seconds 3");
+    EXPECT_EQ(quiet.log.find("sound \""), std::string::npos) << "sounds are logged only when asked";
+
+    for (const char* bad : {"--inspect Player", "--inspect \":Comp.field\"", "--inspect \"Player:Comp\""}) {
+        RunResult b = run(bad);
+        EXPECT_EQ(b.status, 2) << bad;
+        EXPECT_NE(b.log.find("grimshot: --inspect \""), std::string::npos) << bad << ": " << b.log;
+    }
+}
+
+TEST_F(RunnerFixture, AScreenshotTakesSecondsAsWellAsFrames) {
+    RunResult r = run("--scene MainMenu --seconds 1 --screenshot shot.png");
+    EXPECT_EQ(r.log.find("--screenshot needs"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("grimshot: ran 60 frames"), std::string::npos) << r.log;
+    RunResult none = run("--scene MainMenu --screenshot shot.png");
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.log.find("--screenshot needs --frames N or --seconds S"), std::string::npos) << none.log;
+}
