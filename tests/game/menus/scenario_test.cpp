@@ -15,6 +15,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
+#include "platform/input/virtual_controls.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/sprite_looks.h"
@@ -348,4 +349,34 @@ TEST(MenuScenes, GunSelectionShowsOneNoticeAtATime) {
     s.press("Canvas/MedalDialog/Convert");
     EXPECT_TRUE(s.shown("Canvas/NoMedals"));
     EXPECT_FALSE(s.shown("Canvas/NoCash")) << "the new notice replaces the old one in the same place";
+}
+
+// The phone's back key goes back one page at a time, as each page's back button does.
+TEST(MenuScenes, TheBackKeyGoesBackOnePageAtATime) {
+    Shipped s;
+    Engine& e = s.fx.e();
+    auto* controls = e.service<VirtualControls>();
+    auto back = [&] {
+        controls->setKey(Key::Escape, true);
+        s.fx.stepFrames(1);
+        controls->setKey(Key::Escape, false);
+        s.fx.stepFrames(1);
+    };
+    ASSERT_TRUE(s.open("LevelSelection"));
+    s.press("Canvas/ModePage/DayButton");
+    s.press("Canvas/ModePage/NextButton");
+    ASSERT_TRUE(s.shown("Canvas/LevelPage"));
+    back();
+    EXPECT_TRUE(s.shown("Canvas/ModePage")) << "from the level list to the campaign choice";
+    EXPECT_TRUE(s.shown("Canvas/ModePage/BackButton"));
+    EXPECT_FALSE(s.shown("Canvas/Loading")) << "one press, one page";
+    back();
+    EXPECT_TRUE(s.reach("MainMenu"));
+
+    for (auto [scene, next] : {std::pair{"Inventory", "MainMenu"}, {"GunSelection", "LevelSelection"},
+                               {"ChapterSelection", "MainMenu"}}) {
+        ASSERT_TRUE(s.open(scene));
+        back();
+        EXPECT_TRUE(s.reach(next)) << scene;
+    }
 }
