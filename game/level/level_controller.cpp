@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/ads/ads_manager.h"
+#include "game/level/bought_goods.h"
 #include "game/level/game_level_hooks.h"
 #include "game/level/type_writer_effects.h"
 #include "game/state/game_manager.h"
@@ -223,10 +224,14 @@ void LevelController::awake() {
     if (r.cutSceneAtOnce) show(doubleRewardAlerTxt, false);
 
     Init();
+    SettingsStore* store = engine().service<SettingsStore>();
     for (int n = 0; n + kFirstGunSlot < static_cast<int>(weapon.size()); ++n) {
-        if (WeaponBehavior* w = weapon[static_cast<std::size_t>(n + kFirstGunSlot)].get())
+        if (WeaponBehavior* w = weapon[static_cast<std::size_t>(n + kFirstGunSlot)].get()) {
             w->silentShots = storedInt(keys::gun(n, keys::SilenceActDeAct).c_str()) == 1;
+            if (store) applyBoughtUpgrades(*w, *store, n);
+        }
     }
+    if (FirstPersonPlayer* player = fps.get(); player && store) applyBoughtHealth(*player, *store);
     if (r.hideBanner)
         if (AdsManager* ads = AdsManager::Instance.get()) ads->Call_HideBanner();
 }

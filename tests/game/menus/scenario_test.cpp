@@ -6,6 +6,8 @@
 #include "game/menus/inventory.h"
 #include "game/level/game_play.h"
 #include "game/register_game.h"
+#include "game/weapons/weapon_behavior.h"
+#include "platform/kit/first_person_player.h"
 #include "platform/kit/player_arsenal.h"
 #include "platform/platform.h"
 #include "platform/audio/audio.h"
@@ -378,5 +380,47 @@ TEST(MenuScenes, TheBackKeyGoesBackOnePageAtATime) {
         ASSERT_TRUE(s.open(scene));
         back();
         EXPECT_TRUE(s.reach(next)) << scene;
+    }
+}
+
+// What the menus sell changes play: bought health, the shop's upgrades of a gun and the levels
+// raised on the gun selection screen, in both campaigns.
+TEST(MenuScenes, WhatTheMenusSoldActsInPlay) {
+    struct Gun {
+        float hitPoints;
+        int damage, clip, ammo;
+        float range, kick, zoom;
+    };
+    auto play = [](const char* scene, bool bought) {
+        Shipped s;
+        if (bought) {
+            s.store->setInt(keys::Health, 80);
+            s.store->setInt(keys::gun(0, keys::DamageLevel), 2);
+            s.store->setInt(keys::gun(0, keys::RangeLevel), 1);
+            s.store->setInt(keys::gun(0, keys::StabilityLevel), 1);
+            s.store->setInt(keys::gun(0, keys::MagazinesLevel), 1);
+            s.store->setInt(keys::gun(0, keys::ScopeLevel), 1);
+            s.store->setString(keys::sniper(0, keys::UpgradeKind::Damage), keys::UnlockText);
+            s.store->setString(keys::sniper(0, keys::UpgradeKind::Magazines), keys::UnlockText);
+        }
+        EXPECT_TRUE(s.open(scene));
+        auto* arsenal = s.fx.e().findObjectOfType<PlayerArsenal>(true);
+        auto* w = arsenal && arsenal->weapons.size() > 2 && arsenal->weapons[2]
+                      ? arsenal->weapons[2]->get<WeaponBehavior>()
+                      : nullptr;
+        auto* player = s.fx.e().findObjectOfType<FirstPersonPlayer>(true);
+        EXPECT_TRUE(w && player) << scene;
+        if (!w || !player) return Gun{};
+        return Gun{player->hitPoints, w->damage, w->bulletsPerClip, w->ammo, w->range, w->kickUp, w->zoomFOV};
+    };
+    for (const char* scene : {"GamePlay", "GamePlay NightMode"}) {
+        Gun plain = play(scene, false), better = play(scene, true);
+        EXPECT_FLOAT_EQ(better.hitPoints, plain.hitPoints * 2) << scene << ": 80 health is twice the start's 40";
+        EXPECT_EQ(better.damage, static_cast<int>(std::lround(plain.damage * 1.3f * 1.25f))) << scene;
+        EXPECT_EQ(better.clip, static_cast<int>(std::lround(plain.clip * 1.5f))) << scene;
+        EXPECT_GT(better.ammo, plain.ammo) << scene;
+        EXPECT_GT(better.range, plain.range) << scene;
+        EXPECT_LT(better.kick, plain.kick) << scene;
+        EXPECT_LT(better.zoom, plain.zoom) << scene << ": a better scope zooms closer";
     }
 }
