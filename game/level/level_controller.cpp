@@ -118,6 +118,7 @@ void LevelController::reflect(Reflect<LevelController>& r) {
     r.operation("MainMenu", &LevelController::MainMenu);
     r.operation("GotoChapterSelection", &LevelController::GotoChapterSelection);
     r.operation("RateUs", &LevelController::RateUs);
+    r.operation("RateLater", &LevelController::RateLater);
     r.operation("Promotion", &LevelController::Promotion);
 }
 
@@ -621,6 +622,11 @@ void LevelController::GotoChapterSelection() {
 
 void LevelController::RateUs() {
     if (auto* device = engine().service<DeviceServices>()) device->openAddress(device->storePageAddress());
+}
+
+// "Later" on the rating dialog: the dialog goes, the level's own dialog stays.
+void LevelController::RateLater() {
+    show(RATE_US_DAILOG, false);
 }
 
 void LevelController::Promotion(std::string url) {

@@ -135,6 +135,7 @@ public:
     void MainMenu();
     void GotoChapterSelection();
     void RateUs();
+    void RateLater();
     void Promotion(std::string url);
 
     // The countdown text for `secs` seconds ("08 : 40").

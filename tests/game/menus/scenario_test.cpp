@@ -18,6 +18,8 @@
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
 #include "platform/input/virtual_controls.h"
+#include "platform/scene/build_list.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/sprite_looks.h"
@@ -422,5 +424,22 @@ TEST(MenuScenes, WhatTheMenusSoldActsInPlay) {
         EXPECT_GT(better.range, plain.range) << scene;
         EXPECT_LT(better.kick, plain.kick) << scene;
         EXPECT_LT(better.zoom, plain.zoom) << scene << ": a better scope zooms closer";
+    }
+}
+
+// Nothing that looks like a button is dead: in every scene of the build list, every button (shown
+// now or later) runs something when pressed.
+TEST(MenuScenes, EveryButtonOfEveryShippedSceneDoesSomething) {
+    Shipped s;
+    Engine& e = s.fx.e();
+    for (const BuildEntry& entry : s.manager->buildList().scenes) {
+        ASSERT_TRUE(s.open(entry.name)) << entry.name;
+        int buttons = 0;
+        for (auto* b : e.activeScene().findObjectsOfType<Button>(true)) {
+            ++buttons;
+            EXPECT_FALSE(b->onClick.empty() && b->pressCalls.empty() && b->releaseCalls.empty())
+                << entry.name << ": " << b->gameObject().path() << " does nothing";
+        }
+        if (entry.name != "Demo") EXPECT_GT(buttons, 0) << entry.name;
     }
 }
