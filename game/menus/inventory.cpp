@@ -379,9 +379,11 @@ void Inventory::RewardVideo() {
 
 void Inventory::SelectGunFun() {
     SettingsStore* s = menus::storeOf(*this);
+    // The notice line under the page says one thing at a time.
     auto equipNotice = [this] {
         menus::show(BuyBtn, false);
         menus::show(PriceObj, false);
+        menus::show(NoCoins, false);
         menus::show(GunEquiped, true);
     };
     if (gunno == 0) {
@@ -389,6 +391,7 @@ void Inventory::SelectGunFun() {
         menus::show(BuyBtn, false);
         menus::show(PriceObj, false);
         showEquippedName(0);
+        menus::show(NoCoins, false);
         menus::show(GunEquiped, true);
     } else if (gunno >= 1 && gunno <= 7) {
         if (s) s->setInt(keys::CurrentGun, gunno);
@@ -403,6 +406,7 @@ void Inventory::SelectGunFun() {
 }
 
 void Inventory::notEnoughCash() {
+    menus::show(GunEquiped, false);
     menus::show(NoCoins, true);
     menus::show(PopupObj, true);
     menus::setText(Popup, "Not Enough Cash");

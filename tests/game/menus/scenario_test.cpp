@@ -443,3 +443,20 @@ TEST(MenuScenes, EveryButtonOfEveryShippedSceneDoesSomething) {
         if (entry.name != "Demo") EXPECT_GT(buttons, 0) << entry.name;
     }
 }
+
+TEST(MenuScenes, TheShopShowsOneNoticeAtATimeClearOfItsButtons) {
+    Shipped s;
+    Engine& e = s.fx.e();
+    Inventory::gunno = 0;
+    ASSERT_TRUE(s.open("Inventory"));
+    s.press("Canvas/InventoryTab");
+    s.press("Canvas/InventoryWeapons/NextButton");
+    s.press("Canvas/InventoryWeapons/BuyButton");
+    EXPECT_TRUE(s.shown("Canvas/NoCoins"));
+    s.press("Canvas/InventoryWeapons/PrevButton");
+    s.press("Canvas/InventoryWeapons/SelectButton");
+    EXPECT_TRUE(s.shown("Canvas/GunEquiped"));
+    EXPECT_FALSE(s.shown("Canvas/NoCoins")) << "the equip notice takes the not-enough-cash line";
+    ScreenRect notice = e.find("Canvas/GunEquiped")->get<UiRect>()->screenRect();
+    for (auto& [path, rect] : pressable(e)) EXPECT_FALSE(overlaps(rect, notice)) << path;
+}
