@@ -12,6 +12,7 @@
 #include "platform/input/virtual_button.h"
 #include "platform/input/virtual_controls.h"
 #include "platform/input/virtual_stick.h"
+#include "platform/kit/first_person_player.h"
 #include "platform/kit/player_arsenal.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
@@ -191,3 +192,22 @@ TEST_P(Controls, OnScreenButtonsNeverOverlapAndTheStickShowsTheThumb) {
 
 INSTANTIATE_TEST_SUITE_P(GameplayScenes, Controls, ::testing::Values("GamePlay", "GamePlay NightMode"),
                          [](const auto& info) { return info.index == 0 ? "Day" : "Night"; });
+
+TEST_P(Controls, TheHudHidesUnderTheFailDialogAndTheMouseGoesFree) {
+    Play p(GetParam());
+    ASSERT_NE(p.level, nullptr);
+    auto* player = p.player()->get<FirstPersonPlayer>();
+    ASSERT_NE(player, nullptr);
+    player->applyDamage(10000);
+    bool failed = false;
+    for (int i = 0; i < 60 * 10 && !failed; ++i) {
+        p.fx.stepFrames(1);
+        failed = p.shown("Canvas/LevelFailedDialog");
+    }
+    ASSERT_TRUE(failed);
+    p.fx.stepSeconds(2);
+    EXPECT_FALSE(p.shown(kHud)) << "no on-screen control over the fail dialog";
+    EXPECT_FALSE(p.controls->pointerCaptured());
+    p.key(Key::Escape);
+    EXPECT_FALSE(p.level->paused()) << "a lost level does not pause";
+}
