@@ -16,6 +16,7 @@
 #include "platform/kit/player_arsenal.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_script.h"
 #include "platform/ui/ui_service.h"
@@ -210,4 +211,34 @@ TEST_P(Controls, TheHudHidesUnderTheFailDialogAndTheMouseGoesFree) {
     EXPECT_FALSE(p.controls->pointerCaptured());
     p.key(Key::Escape);
     EXPECT_FALSE(p.level->paused()) << "a lost level does not pause";
+}
+
+TEST_P(Controls, AHitShowsTheMarkerAndABiteFlashesRedThenFades) {
+    Play p(GetParam());
+    ASSERT_NE(p.level, nullptr);
+    auto* player = p.player()->get<FirstPersonPlayer>();
+    GameObject* marker = p.e.activeScene().find(std::string(kHud) + "/HitMarker");
+    GameObject* flash = p.e.activeScene().find(std::string(kHud) + "/DamageFlash");
+    ASSERT_TRUE(player && marker && flash);
+    EXPECT_EQ(player->hitMarker.get(), marker) << "the HUD hands its marker to the player";
+    EXPECT_FALSE(marker->activeSelf());
+    player->UpdateHitTime();  // what a shot that hits calls
+    p.fx.stepFrames(1);
+    EXPECT_TRUE(marker->activeInHierarchy());
+    p.fx.stepSeconds(0.5);
+    EXPECT_FALSE(marker->activeSelf());
+
+    EXPECT_FALSE(flash->activeSelf());
+    player->applyDamage(5);  // a bite
+    p.fx.stepFrames(1);
+    ASSERT_TRUE(flash->activeInHierarchy()) << "a bite flashes red";
+    float strong = flash->get<Image>()->color.a;
+    p.fx.stepSeconds(0.2);
+    EXPECT_LT(flash->get<Image>()->color.a, strong) << "and fades";
+    p.fx.stepSeconds(0.5);
+    EXPECT_FALSE(flash->activeSelf());
+    player->applyDamage(5);  // every bite, not only the first
+    p.fx.stepFrames(1);
+    EXPECT_TRUE(flash->activeInHierarchy());
+    EXPECT_NEAR(flash->get<Image>()->color.a, strong, 0.05f);
 }
