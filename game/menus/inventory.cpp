@@ -159,6 +159,7 @@ bool Inventory::owned(int number) const {
 void Inventory::start() {
     if (auto* b = EquipedButton.get()) b->setSprite(Equipted);
     if (auto* b = InventoryButton.get()) b->setSprite(NoInventorySel);
+    if (GameObject* page = EquippedWeapons.get(); page && page->activeSelf()) menus::show(AllGuns, false);
     SettingsStore* s = menus::storeOf(*this);
     if (s) s->setString(keys::Grenade, keys::unlockedText);
     engine().clock().timeScale = 1;
@@ -211,6 +212,7 @@ void Inventory::ShowInVentory() {
     if (auto* b = EquipedButton.get()) b->setSprite(NoEquipted);
     menus::show(InventoryWeapons, true);
     menus::show(EquippedWeapons, false);
+    menus::show(AllGuns, true);
 }
 
 void Inventory::ShowEquiped() {
@@ -218,6 +220,7 @@ void Inventory::ShowEquiped() {
     if (auto* b = InventoryButton.get()) b->setSprite(NoInventorySel);
     menus::show(InventoryWeapons, false);
     menus::show(EquippedWeapons, true);
+    menus::show(AllGuns, false);  // the armory's models stay behind its own tab
 }
 
 void Inventory::Back() {
