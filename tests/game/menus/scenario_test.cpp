@@ -460,3 +460,17 @@ TEST(MenuScenes, TheShopShowsOneNoticeAtATimeClearOfItsButtons) {
     ScreenRect notice = e.find("Canvas/GunEquiped")->get<UiRect>()->screenRect();
     for (auto& [path, rect] : pressable(e)) EXPECT_FALSE(overlaps(rect, notice)) << path;
 }
+
+TEST(MenuScenes, TheChosenModeLooksChosen) {
+    Shipped s;
+    ASSERT_TRUE(s.open("MainMenu"));
+    EXPECT_FALSE(s.shown("Canvas/SoloButton/Selected"));
+    EXPECT_FALSE(s.shown("Canvas/SquadButton/Selected"));
+    s.press("Canvas/SquadButton");
+    EXPECT_TRUE(s.shown("Canvas/SquadButton/Selected"));
+    EXPECT_FALSE(s.shown("Canvas/SoloButton/Selected"));
+    s.press("Canvas/SoloButton");
+    EXPECT_TRUE(s.shown("Canvas/SoloButton/Selected"));
+    EXPECT_FALSE(s.shown("Canvas/SquadButton/Selected"));
+    EXPECT_EQ(s.store->getInt(keys::Mode), 0);
+}
