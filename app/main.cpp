@@ -12,11 +12,11 @@
 
 #include "game/bot/bot.h"
 #include "game/register_game.h"
-#include "platform/core/engine.h"
-#include "platform/core/reflect.h"
-#include "platform/core/assets.h"
-#include "platform/core/inspect.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/inspect.h"
+#include "platform/core/reflect.h"
 #include "platform/input/replay_recorder.h"
 #include "platform/input/script_player.h"
 #include "platform/input/script_reader.h"
@@ -154,7 +154,8 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
             int w = 0, h = 0;
             char tail = 0;
             if (!value(v)) return false;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 ||
+                h > 16384) {
                 error = "--windowed needs a size like 1280x720, not \"" + v + "\"";
                 return false;
             }

@@ -10,7 +10,7 @@ class FirstPersonPlayer;
 
 class HudFeedback : public Behaviour {
 public:
-    Ref<FirstPersonPlayer> player;          // authored: the scene's player controller
+    Ref<FirstPersonPlayer> player;           // authored: the scene's player controller
     Ref<GameObject> hitMarker, damageFlash;  // authored: the HUD's marker and overlay
 
     static void reflect(Reflect<HudFeedback>& r);

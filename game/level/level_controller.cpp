@@ -485,8 +485,10 @@ bool LevelController::paused() const {
 
 bool LevelController::inPlay() const {
     GameObject* hud = GamePlayUiMain.get();
-    if (!gamestarted || fail || levelcompleted || gameComplete || !hud || !hud->activeInHierarchy()) return false;
-    for (const Ref<GameObject>* d : {&LevelCompleteDG, &GameCompleteDG, &PauseDG, &TimeOverDG, &LevelFailedDG})
+    if (!gamestarted || fail || levelcompleted || gameComplete || !hud || !hud->activeInHierarchy())
+        return false;
+    for (const Ref<GameObject>* d :
+         {&LevelCompleteDG, &GameCompleteDG, &PauseDG, &TimeOverDG, &LevelFailedDG})
         if (GameObject* o = d->get(); o && o->activeInHierarchy()) return false;
     return true;
 }

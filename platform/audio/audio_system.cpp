@@ -75,8 +75,7 @@ std::vector<std::string> AudioSystem::definitionNames() const {
 }
 
 void AudioSystem::soundStarted(const AudioSource& source, const AudioClip& clip) {
-    if (logSounds_)
-        engine_.log("sound \"" + clip.name + "\" from " + source.gameObject().path());
+    if (logSounds_) engine_.log("sound \"" + clip.name + "\" from " + source.gameObject().path());
 }
 
 void AudioSystem::setSuspended(bool suspended) {

@@ -44,7 +44,8 @@ const Json* walk(const Json& value, const std::string& steps, std::string& error
     while (i < steps.size()) {
         if (steps[i] == '.') {
             auto end = steps.find_first_of(".[", i + 1);
-            std::string name = steps.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            std::string name =
+                steps.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
             if (!at->is_object() || !at->contains(name)) {
                 error = "no member \"" + name + "\"";
                 return nullptr;

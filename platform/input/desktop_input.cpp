@@ -1,8 +1,8 @@
 #include "platform/input/desktop_input.h"
 
 #include "platform/input/device_events.h"
-#include "platform/input/virtual_controls.h"
 #include "platform/input/touch_look_pad.h"
+#include "platform/input/virtual_controls.h"
 #include "platform/input/virtual_stick.h"
 #include "platform/ui/ui_service.h"
 

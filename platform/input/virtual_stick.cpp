@@ -69,7 +69,8 @@ void VirtualStick::showThumb(bool held) {
     if (auto* b = background.get())
         if (auto* r = b->get<UiRect>()) r->anchoredPosition = held ? origin : backgroundRest_;
     if (auto* h = handle.get())
-        if (auto* r = h->get<UiRect>()) r->anchoredPosition = held ? origin + value_ * movementRange : handleRest_;
+        if (auto* r = h->get<UiRect>())
+            r->anchoredPosition = held ? origin + value_ * movementRange : handleRest_;
 }
 
 void VirtualStick::feed(Vec2 v) {

@@ -10,10 +10,10 @@
 #include "platform/kit/look_controller.h"
 #include "platform/kit/map_marker.h"
 #include "platform/kit/player_arsenal.h"
-#include "platform/ui/image.h"
 #include "platform/kit/player_motor.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
 
 namespace gs {
 

@@ -142,7 +142,8 @@ void UiPainter::paint(const std::vector<Canvas*>& canvases, const std::vector<Se
                     Color c = g->color;
                     // A named sprite draws in its own colour, faded with the image.
                     if (auto* img = dynamic_cast<Image*>(g))
-                        if (auto look = spriteLook(img->sprite)) c = Color{look->r, look->g, look->b, look->a * c.a};
+                        if (auto look = spriteLook(img->sprite))
+                            c = Color{look->r, look->g, look->b, look->a * c.a};
                     auto it = std::partition_point(tints_.begin(), tints_.end(), [&](const Tint& t) {
                         return !std::less<>()(g, t.graphic);
                     });

@@ -23,7 +23,8 @@ Looks readLooks(const std::filesystem::path& file) {
         if (!c.is_array() || c.size() != 4) continue;
         bool numbers = true;
         for (auto& v : c) numbers = numbers && v.is_number();
-        if (numbers) looks[name] = Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+        if (numbers)
+            looks[name] = Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
     }
     return looks;
 }

@@ -87,7 +87,8 @@ TEST_F(RunnerFixture, AClickScriptClosesTheMainMenuStoryPanel) {
     EXPECT_EQ(unticked.status, 0) << unticked.log;
     EXPECT_NE(unticked.store.find("GS (int) = 0\n"), std::string::npos) << unticked.store;
     write("untwice.txt",
-          "frames 2\nclick \"Canvas/StoryPanel/CloseStory\"\nframes 1\nclick \"Canvas/StoryPanel/CloseStory\"\n");
+          "frames 2\nclick \"Canvas/StoryPanel/CloseStory\"\nframes 1\nclick "
+          "\"Canvas/StoryPanel/CloseStory\"\n");
     EXPECT_EQ(run("--scene MainMenu --script untwice.txt --frames 100").status, 3);
 }
 
@@ -195,13 +196,14 @@ TEST_F(RunnerFixture, AReplayGivesTheSameLogAndStoreByteForByte) {
 // A designer reads any live value of the shipped scenes from the command line, and hears which
 // sounds played; a value that is not there says why, in the same line.
 TEST_F(RunnerFixture, InspectPrintsLiveValuesAndLogSoundsNamesEachSound) {
-    RunResult r = run(
-        "--scene GamePlay --seconds 3 --log-sounds"
-        " --inspect \"Player:FirstPersonPlayer.hitPoints\""
-        " --inspect \"GameController:GamePlay.GPLevels[2].enemy\""
-        " --inspect \"Player:InputControl.moveInput\""
-        " --inspect \"Nope:GamePlay.x\" --inspect \"Player:Nope.x\" --inspect \"Player:FirstPersonPlayer.nope\""
-        " --inspect \"GameController:GamePlay.GPLevels[20].enemy\"");
+    RunResult r =
+        run("--scene GamePlay --seconds 3 --log-sounds"
+            " --inspect \"Player:FirstPersonPlayer.hitPoints\""
+            " --inspect \"GameController:GamePlay.GPLevels[2].enemy\""
+            " --inspect \"Player:InputControl.moveInput\""
+            " --inspect \"Nope:GamePlay.x\" --inspect \"Player:Nope.x\" --inspect "
+            "\"Player:FirstPersonPlayer.nope\""
+            " --inspect \"GameController:GamePlay.GPLevels[20].enemy\"");
     EXPECT_EQ(r.status, 0) << r.log;
     const char* lines[] = {
         "Player:FirstPersonPlayer.hitPoints = 100.0\n",
@@ -213,7 +215,8 @@ TEST_F(RunnerFixture, InspectPrintsLiveValuesAndLogSoundsNamesEachSound) {
         "GameController:GamePlay.GPLevels[20].enemy: no entry [20] (the list holds 10)\n",
     };
     for (const char* line : lines) EXPECT_NE(r.store.find(line), std::string::npos) << line << r.store;
-    EXPECT_NE(r.log.find("sound \"voice_over_first\" from Canvas/ObjectivePanel\n"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("sound \"voice_over_first\" from Canvas/ObjectivePanel\n"), std::string::npos)
+        << r.log;
 
     RunResult quiet = run("--scene GamePlay --seconds 3");
     EXPECT_EQ(quiet.log.find("sound \""), std::string::npos) << "sounds are logged only when asked";

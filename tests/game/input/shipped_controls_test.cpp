@@ -61,7 +61,8 @@ struct Play {
     }
     GameObject* player() { return e.activeScene().find("Player"); }
     WeaponBehavior* gun() {
-        auto* arsenal = player()->findDeep("Arsenal") ? player()->findDeep("Arsenal")->get<PlayerArsenal>() : nullptr;
+        auto* arsenal =
+            player()->findDeep("Arsenal") ? player()->findDeep("Arsenal")->get<PlayerArsenal>() : nullptr;
         return arsenal ? dynamic_cast<WeaponBehavior*>(arsenal->current()) : nullptr;
     }
 };
@@ -128,7 +129,11 @@ TEST_P(Controls, TheKeyboardAndThePadReloadLikeTheOnScreenButton) {
         WeaponBehavior* gun = p.gun();
         ASSERT_NE(gun, nullptr);
         const int full = gun->bulletsLeft;
-        Vec2 fire = p.e.activeScene().find(std::string(kHud) + "/TouchControls/FireButton")->get<UiRect>()->screenRect().center();
+        Vec2 fire = p.e.activeScene()
+                        .find(std::string(kHud) + "/TouchControls/FireButton")
+                        ->get<UiRect>()
+                        ->screenRect()
+                        .center();
         drag(p.e, std::string(kHud) + "/TouchControls/FireButton", fire, fire, 20, 1.0f / 60);
         ASSERT_LT(gun->bulletsLeft, full);
         if (pad)
@@ -185,7 +190,8 @@ TEST_P(Controls, OnScreenButtonsNeverOverlapAndTheStickShowsTheThumb) {
     ui->pointerMove(7, thumb + Vec2(40, 30));
     p.fx.stepFrames(1);
     EXPECT_LT(glm::length(ring->screenRect().center() - thumb), 1.5f) << "the ring comes under the thumb";
-    EXPECT_LT(glm::length(knob->screenRect().center() - (thumb + Vec2(40, 30))), 1.5f) << "the knob follows it";
+    EXPECT_LT(glm::length(knob->screenRect().center() - (thumb + Vec2(40, 30))), 1.5f)
+        << "the knob follows it";
     ui->pointerUp(7, thumb + Vec2(40, 30));
     p.fx.stepFrames(1);
     EXPECT_LT(glm::length(knob->screenRect().center() - rest), 0.01f) << "and goes home when it lifts";

@@ -1,24 +1,24 @@
 // The shipped menu scenes, driven through UI clicks only.
 #include <gtest/gtest.h>
 
+#include "game/level/game_play.h"
 #include "game/menus/asyn_loading_screen.h"
 #include "game/menus/chapter_bool_set.h"
 #include "game/menus/inventory.h"
-#include "game/level/game_play.h"
 #include "game/register_game.h"
 #include "game/weapons/weapon_behavior.h"
+#include "platform/audio/audio.h"
+#include "platform/input/virtual_controls.h"
 #include "platform/kit/first_person_player.h"
 #include "platform/kit/player_arsenal.h"
 #include "platform/platform.h"
-#include "platform/audio/audio.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/build_list.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
-#include "platform/input/virtual_controls.h"
-#include "platform/scene/build_list.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
@@ -188,7 +188,8 @@ std::vector<std::pair<std::string, ScreenRect>> pressable(Engine& e) {
     std::vector<std::pair<std::string, ScreenRect>> out;
     for (auto* sel : e.activeScene().findObjectsOfType<Selectable>())
         if (sel->gameObject().activeInHierarchy())
-            if (auto* r = sel->gameObject().get<UiRect>()) out.emplace_back(sel->gameObject().path(), r->screenRect());
+            if (auto* r = sel->gameObject().get<UiRect>())
+                out.emplace_back(sel->gameObject().path(), r->screenRect());
     return out;
 }
 
@@ -223,15 +224,15 @@ TEST(MenuScenes, NoControlOfAnyMenuSitsUnderTheBanner) {
         }
         ASSERT_TRUE(banner && banner->activeInHierarchy()) << "the main menu shows a banner";
         ScreenRect strip = banner->get<UiRect>()->screenRect();
-        for (const char* scene : {"MainMenu", "Inventory", "LevelSelection", "LevelSelection 3", "ChapterSelection",
-                                  "GunSelection"}) {
+        for (const char* scene : {"MainMenu", "Inventory", "LevelSelection", "LevelSelection 3",
+                                  "ChapterSelection", "GunSelection"}) {
             ASSERT_TRUE(s.open(scene)) << scene;
             s.fx.stepFrames(2);
             auto controls = pressable(e);
             EXPECT_GE(controls.size(), 3u) << scene;
             for (auto& [path, rect] : controls) {
-                EXPECT_FALSE(overlaps(rect, strip)) << screen.x << "x" << screen.y << " " << scene << ": " << path
-                                                    << " lies under the banner";
+                EXPECT_FALSE(overlaps(rect, strip)) << screen.x << "x" << screen.y << " " << scene << ": "
+                                                    << path << " lies under the banner";
                 EXPECT_GE(rect.min.x, -0.5f) << scene << ": " << path;
                 EXPECT_LE(rect.max.x, screen.x + 0.5f) << scene << ": " << path << " runs off the screen";
             }
@@ -254,7 +255,8 @@ TEST(MenuScenes, ShopPagingShowsEachItemsPageAndReachesEveryUpgradePanel) {
         const std::string details = page + "Details/Details" + std::to_string(n);
         for (int m = 0; m <= 8; ++m) {
             EXPECT_EQ(s.shown(page + "Details/Details" + std::to_string(m)), m == n) << "page " << n;
-            EXPECT_EQ(s.shown("AllGuns/Weapon" + std::to_string(m)), m == n) << "page " << n << " model " << m;
+            EXPECT_EQ(s.shown("AllGuns/Weapon" + std::to_string(m)), m == n)
+                << "page " << n << " model " << m;
         }
         if (n == 8) {  // grenades come with the first visit
             EXPECT_EQ(textAt(e, details + "/Info"), "Owned");
@@ -269,13 +271,15 @@ TEST(MenuScenes, ShopPagingShowsEachItemsPageAndReachesEveryUpgradePanel) {
         EXPECT_EQ(textAt(e, details + "/Info"), "Owned");
         EXPECT_FALSE(s.shown(details + "/Lock"));
         EXPECT_TRUE(s.shown(page + "SelectButton"));
-        if (n <= 7) EXPECT_EQ(s.store->getInt(keys::gun(n)), 1) << "shop gun " << n << " is gun " << n << " in play";
+        if (n <= 7)
+            EXPECT_EQ(s.store->getInt(keys::gun(n)), 1) << "shop gun " << n << " is gun " << n << " in play";
     }
     // Back through the guns with upgrades: each page has its own panel.
     for (int n = 7; n >= 0; --n) {
         s.press(page + "PrevButton");
         for (int g = 0; g < 5; ++g)
-            EXPECT_EQ(s.shown(page + "UpgradeButtons/UpgradeButton" + std::to_string(g)), g == n) << "page " << n;
+            EXPECT_EQ(s.shown(page + "UpgradeButtons/UpgradeButton" + std::to_string(g)), g == n)
+                << "page " << n;
         if (n > 4) continue;
         s.press(page + "UpgradeButtons/UpgradeButton" + std::to_string(n));
         EXPECT_TRUE(s.shown(page + "Upgrades/Upgrade" + std::to_string(n))) << "page " << n;
@@ -296,7 +300,8 @@ TEST(MenuScenes, BoughtUpgradesAndGunsStayBoughtOnEveryScreen) {
         EXPECT_FALSE(e.find(upgrades + row + "/ForSale")->activeSelf()) << row << " is not for sale again";
     }
     EXPECT_TRUE(e.find(upgrades + "Upgrade1/Range/ForSale")->activeSelf());
-    EXPECT_EQ(textAt(e, "Canvas/EquippedWeapons/GunName"), "EQUIPPED: SCAR") << "the equipped tab names the gun";
+    EXPECT_EQ(textAt(e, "Canvas/EquippedWeapons/GunName"), "EQUIPPED: SCAR")
+        << "the equipped tab names the gun";
     auto look = [&](const char* path) { return spriteLook(e.find(path)->get<Image>()->sprite); };
     ASSERT_TRUE(look("Canvas/EquippedTab") && look("Canvas/InventoryTab"));
     EXPECT_NE(*look("Canvas/EquippedTab"), *look("Canvas/InventoryTab")) << "the open tab looks selected";
@@ -377,7 +382,8 @@ TEST(MenuScenes, TheBackKeyGoesBackOnePageAtATime) {
     back();
     EXPECT_TRUE(s.reach("MainMenu"));
 
-    for (auto [scene, next] : {std::pair{"Inventory", "MainMenu"}, {"GunSelection", "LevelSelection"},
+    for (auto [scene, next] : {std::pair{"Inventory", "MainMenu"},
+                               {"GunSelection", "LevelSelection"},
                                {"ChapterSelection", "MainMenu"}}) {
         ASSERT_TRUE(s.open(scene));
         back();
@@ -417,7 +423,8 @@ TEST(MenuScenes, WhatTheMenusSoldActsInPlay) {
     };
     for (const char* scene : {"GamePlay", "GamePlay NightMode"}) {
         Gun plain = play(scene, false), better = play(scene, true);
-        EXPECT_FLOAT_EQ(better.hitPoints, plain.hitPoints * 2) << scene << ": 80 health is twice the start's 40";
+        EXPECT_FLOAT_EQ(better.hitPoints, plain.hitPoints * 2)
+            << scene << ": 80 health is twice the start's 40";
         EXPECT_EQ(better.damage, static_cast<int>(std::lround(plain.damage * 1.3f * 1.25f))) << scene;
         EXPECT_EQ(better.clip, static_cast<int>(std::lround(plain.clip * 1.5f))) << scene;
         EXPECT_GT(better.ammo, plain.ammo) << scene;
