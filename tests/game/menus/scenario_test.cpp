@@ -271,8 +271,9 @@ TEST(MenuScenes, ShopPagingShowsEachItemsPageAndReachesEveryUpgradePanel) {
         EXPECT_EQ(textAt(e, details + "/Info"), "Owned");
         EXPECT_FALSE(s.shown(details + "/Lock"));
         EXPECT_TRUE(s.shown(page + "SelectButton"));
-        if (n <= 7)
+        if (n <= 7) {
             EXPECT_EQ(s.store->getInt(keys::gun(n)), 1) << "shop gun " << n << " is gun " << n << " in play";
+        }
     }
     // Back through the guns with upgrades: each page has its own panel.
     for (int n = 7; n >= 0; --n) {
@@ -447,7 +448,9 @@ TEST(MenuScenes, EveryButtonOfEveryShippedSceneDoesSomething) {
             EXPECT_FALSE(b->onClick.empty() && b->pressCalls.empty() && b->releaseCalls.empty())
                 << entry.name << ": " << b->gameObject().path() << " does nothing";
         }
-        if (entry.name != "Demo") EXPECT_GT(buttons, 0) << entry.name;
+        if (entry.name != "Demo") {
+            EXPECT_GT(buttons, 0) << entry.name;
+        }
     }
 }
 
