@@ -25,7 +25,7 @@ namespace {
 class WindowInputBridge : public WindowEvents {
 public:
     WindowInputBridge(VirtualControls& controls, UiService& ui, Renderer& renderer)
-        : input_(controls, &ui), ui_(ui), renderer_(renderer) {}
+        : input_(controls, &ui), controls_(controls), ui_(ui), renderer_(renderer) {}
     void keyDown(std::string_view key, bool repeat) override {
         if (key == "F3" && !repeat) renderer_.toggleFrameTimeOverlay();
         input_.keyDown(key, repeat);
@@ -44,15 +44,19 @@ public:
     void touchMove(std::int64_t finger, Vec2 position) override { input_.touchMove(finger, position); }
     void touchUp(std::int64_t finger, Vec2 position) override { input_.touchUp(finger, position); }
     void gamepadAxis(int, std::string_view axis, float value) override { input_.gamepadAxis(axis, value); }
-    void gamepadButton(int, std::string_view button, bool down) override { input_.gamepadButton(button, down); }
+    void gamepadButton(int, std::string_view button, bool down) override {
+        input_.gamepadButton(button, down);
+    }
     void resized(int width, int height) override {
         input_.resized(width, height);
         ui_.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     }
     void focus(bool gained) override { input_.focus(gained); }
+    bool wantsPointerCapture() const override { return controls_.pointerCaptured(); }
 
 private:
     DesktopInput input_;
+    VirtualControls& controls_;
     UiService& ui_;
     Renderer& renderer_;
 };

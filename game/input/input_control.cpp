@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/level/level_controller.h"
 #include "game/state/game_manager.h"
 #include "game/weapons/bullet_camera_control.h"
 #include "game/weapons/reflected_fields.h"
@@ -120,9 +121,41 @@ void InputControl::update() {
     FirstPersonPlayer* player = PlayerComponent.get();
     if (!player || player->restarting) {
         fireHold = false;
+        capturePointer();
         return;
     }
     poll(engine().service<VirtualControls>());
+    pauseKeys();
+    capturePointer();
+}
+
+void InputControl::onDisable() {
+    if (auto* vc = engine().service<VirtualControls>()) vc->setPointerCaptured(false);
+}
+
+LevelController* InputControl::level() {
+    if (!level_) level_ = engine().findObjectOfType<LevelController>();
+    return level_.get();
+}
+
+void InputControl::pauseKeys() {
+    LevelController* lc = (pausePress || menuPress) ? level() : nullptr;
+    // Bullet time runs its own clock: a pause in the middle of it would lose its slow motion.
+    if (!lc || GameManager::Instance().isBulletFired) return;
+    if (pausePress && lc->paused())
+        lc->Resume();
+    else if (lc->inPlay())
+        lc->Pause();
+}
+
+void InputControl::capturePointer() {
+    auto* vc = engine().service<VirtualControls>();
+    if (!vc) return;
+    FirstPersonPlayer* player = PlayerComponent.get();
+    LevelController* lc = level();
+    bool play = player && player->hitPoints > 0 && lc &&
+                (lc->inPlay() || (GameManager::Instance().isBulletFired && !lc->paused()));
+    vc->setPointerCaptured(play);
 }
 
 void InputControl::poll(const VirtualControls* vc) {

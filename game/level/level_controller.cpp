@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/ads/ads_manager.h"
+#include "game/level/bought_goods.h"
 #include "game/level/game_level_hooks.h"
 #include "game/level/type_writer_effects.h"
 #include "game/state/game_manager.h"
@@ -117,6 +118,7 @@ void LevelController::reflect(Reflect<LevelController>& r) {
     r.operation("MainMenu", &LevelController::MainMenu);
     r.operation("GotoChapterSelection", &LevelController::GotoChapterSelection);
     r.operation("RateUs", &LevelController::RateUs);
+    r.operation("RateLater", &LevelController::RateLater);
     r.operation("Promotion", &LevelController::Promotion);
 }
 
@@ -223,10 +225,14 @@ void LevelController::awake() {
     if (r.cutSceneAtOnce) show(doubleRewardAlerTxt, false);
 
     Init();
+    SettingsStore* store = engine().service<SettingsStore>();
     for (int n = 0; n + kFirstGunSlot < static_cast<int>(weapon.size()); ++n) {
-        if (WeaponBehavior* w = weapon[static_cast<std::size_t>(n + kFirstGunSlot)].get())
+        if (WeaponBehavior* w = weapon[static_cast<std::size_t>(n + kFirstGunSlot)].get()) {
             w->silentShots = storedInt(keys::gun(n, keys::SilenceActDeAct).c_str()) == 1;
+            if (store) applyBoughtUpgrades(*w, *store, n);
+        }
     }
+    if (FirstPersonPlayer* player = fps.get(); player && store) applyBoughtHealth(*player, *store);
     if (r.hideBanner)
         if (AdsManager* ads = AdsManager::Instance.get()) ads->Call_HideBanner();
 }
@@ -476,10 +482,26 @@ void LevelController::showLevelEndBombScene() {
     LevelCompleteWait(1);
 }
 
+bool LevelController::paused() const {
+    GameObject* dialog = PauseDG.get();
+    return dialog && dialog->activeInHierarchy();
+}
+
+bool LevelController::inPlay() const {
+    GameObject* hud = GamePlayUiMain.get();
+    if (!gamestarted || fail || levelcompleted || gameComplete || !hud || !hud->activeInHierarchy())
+        return false;
+    for (const Ref<GameObject>* d :
+         {&LevelCompleteDG, &GameCompleteDG, &PauseDG, &TimeOverDG, &LevelFailedDG})
+        if (GameObject* o = d->get(); o && o->activeInHierarchy()) return false;
+    return true;
+}
+
 void LevelController::Pause() {
     const CampaignRules& r = rules();
     if (r.pauseInterstitial) interstitial();
     show(PauseDG, true);
+    show(GamePlayUiMain, false);  // no on-screen control under the dialog
     setListenerPaused(true);
     if (r.pauseLog) log(r.pauseLog);
     engine().clock().timeScale = 0.01f;
@@ -488,6 +510,7 @@ void LevelController::Pause() {
 void LevelController::Resume() {
     SceneFunction();
     show(PauseDG, false);
+    if (gamestarted && !fail && !levelcompleted) show(GamePlayUiMain, true);
 }
 
 void LevelController::SceneFunction() {
@@ -605,6 +628,11 @@ void LevelController::GotoChapterSelection() {
 
 void LevelController::RateUs() {
     if (auto* device = engine().service<DeviceServices>()) device->openAddress(device->storePageAddress());
+}
+
+// "Later" on the rating dialog: the dialog goes, the level's own dialog stays.
+void LevelController::RateLater() {
+    show(RATE_US_DAILOG, false);
 }
 
 void LevelController::Promotion(std::string url) {

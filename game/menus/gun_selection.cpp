@@ -121,6 +121,9 @@ void GunSelection::start() {
     if (assignCoins && s) s->setInt(keys::Cash, keys::add(s->getInt(keys::Cash), coins));
     if (unlockAll) UnlockAll();
     if (s) s->setInt(keys::gun(GunNumber), 1);
+    // Guns bought in the weapon shop are owned here.
+    for (int n = 1; s && n <= menus::kSharedGuns; ++n)
+        if (menus::boughtInShop(s, n) && !menus::ownedInGunSelection(s, n)) s->setInt(keys::gun(n), 1);
     showCash();
     showMedals();
     UpdatePrices();
@@ -224,6 +227,8 @@ void GunSelection::SelectGun(int gunNum) {
     menus::showAll(HighLighters, false);
     menus::showEntry(HighLighters, gunNum, true);
     GunNumber = gunNum;
+    // The model on show is the gun whose name and price are on show, from the tap on.
+    WaitForActiveGun();
     invoke("WaitForActiveGun", 1.0f);
     GunStats& g = _gunStats[static_cast<std::size_t>(gunNum)];
     menus::setText(PriceText, std::to_string(g.GunPrice));
@@ -239,6 +244,18 @@ void GunSelection::SelectGun(int gunNum) {
     GameManager::Instance().GunNum = gunNum;
 }
 
+void GunSelection::showNotice(GameObject* notice) {
+    menus::show(noCash, false);
+    menus::show(FullUpGraded, false);
+    menus::showOwner(NoMedals, false);
+    menus::showOwner(CashAdded, false);
+    if (notice) notice->setActive(true);
+}
+
+void GunSelection::RewardVideo() {
+    menus::requestCashVideo();
+}
+
 void GunSelection::WaitForActiveGun() {
     for (auto& g : _gunStats) menus::show(g.GunModel, false);
     if (GunStats* g = gun()) menus::show(g->GunModel, true);
@@ -250,7 +267,7 @@ void GunSelection::BuyGun() {
     if (!g || !s) return;
     int cash = s->getInt(keys::Cash);
     if (cash < g->GunPrice) {
-        menus::show(noCash, true);
+        showNotice(noCash.get());
         return;
     }
     SaveTogether purchase(s);  // the cash, the gun and its being equipped reach the file as one
@@ -282,14 +299,14 @@ void GunSelection::UpgradeGun(int statistic) {
     bool full = level < 0 || level >= steps || (*st.levelNum)[static_cast<std::size_t>(level)] >= steps ||
                 level >= static_cast<int>(st.price->size());
     if (full) {
-        menus::show(FullUpGraded, true);
+        showNotice(FullUpGraded.get());
         invoke("Wait", 1.0f);
         return;
     }
     int p = (*st.price)[static_cast<std::size_t>(level)];
     int cash = s->getInt(keys::Cash);
     if (cash < p) {
-        menus::show(noCash, true);
+        showNotice(noCash.get());
         return;
     }
     SaveTogether purchase(s);
@@ -325,7 +342,7 @@ void GunSelection::MedalsToCash() {
     SettingsStore* s = menus::storeOf(*this);
     int medals = menus::readInt(s, keys::Medals);
     if (!s || medals <= 0) {
-        menus::showOwner(NoMedals, true);
+        showNotice(NoMedals ? &NoMedals->gameObject() : nullptr);
         invoke("WaitSome", 2.0f);
         return;
     }
@@ -336,7 +353,7 @@ void GunSelection::MedalsToCash() {
     }
     showMedals();
     showCash();
-    menus::showOwner(CashAdded, true);
+    showNotice(CashAdded ? &CashAdded->gameObject() : nullptr);
     invoke("WaitForCashAdded", 1.5f);
 }
 
