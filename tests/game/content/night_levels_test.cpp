@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "game/level/type_writer_effects.h"
 #include "game/objectives/ground_detection.h"
 #include "game/objectives/pumpkins.h"
+#include "game/environment/shatter_handler.h"
 #include "game/objectives/trains_controller.h"
 #include "game/state/game_manager.h"
 #include "game/state/stored_keys.h"
@@ -15,6 +17,7 @@
 #include "platform/kit/enemy_damage.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene.h"
@@ -293,8 +296,33 @@ TEST(NightLevels, EveryBombMissionEndsInTheBlast) {
         s.player().transform().setPosition(spot->transform().position() + Vec3(0, 0.5f, 0));
         s.fx.stepFrames(5);
         EXPECT_TRUE(s.find(s.root() + "/BombPlantScene/PlantedBomb")->activeSelf());
+        EXPECT_FALSE(s.gp->bombPickedText->gameObject().activeSelf()) << "the pick-up notice went away";
+        // The panel waits for its button; the bar fills once it is pressed.
+        s.fx.stepSeconds(2);
+        EXPECT_FALSE(l.LevelEndBlastScene->activeSelf()) << "nothing happens before the button";
+        GameObject* plant = s.find("Canvas/BombPanel/PlantButton");
+        ASSERT_TRUE(plant && plant->activeInHierarchy()) << "the bomb panel has its action button";
+        plant->get<Button>()->onClick.invoke();
         s.stepUntil([&] { return l.LevelEndBlastScene->activeSelf(); }, 10);
-        EXPECT_TRUE(l.LevelEndBlastScene->activeSelf());
+        ASSERT_TRUE(l.LevelEndBlastScene->activeSelf());
+        // The player is put away for the blast: a camera of the blast scene shows it.
+        s.fx.stepSeconds(1.5f);
+        ASSERT_FALSE(s.player().activeInHierarchy());
+        GameObject* blast = s.find(s.root() + "/BlastScene/Blast");
+        ASSERT_NE(blast, nullptr);
+        int watching = 0;
+        for (Camera* cam : s.fx.e().findObjectsOfType<Camera>()) {
+            if (!cam->enabled() || !cam->gameObject().activeInHierarchy() || cam->targetTexture) continue;
+            const Transform& t = cam->transform();
+            Vec3 to = normalized(blast->transform().position() - t.position());
+            if (glm::dot(t.forward(), to) > std::cos(glm::radians(cam->fieldOfView * 0.4f))) ++watching;
+        }
+        EXPECT_GE(watching, 1) << "the blast is seen through a camera, not on black";
+        auto shatters = l.LevelEndBlastScene->getAllInChildren<ShatterHandler>();
+        EXPECT_FALSE(shatters.empty());
+        for (ShatterHandler* shatter : shatters)
+            for (auto& o : shatter->objectsToExplode)
+                EXPECT_TRUE(o && !o->activeSelf()) << "what the bomb was for is blown apart";
         s.stepUntil([&] { return s.gp->LevelCompleteDG->activeSelf(); }, 10);
         EXPECT_TRUE(s.gp->LevelCompleteDG->activeSelf());
     }
