@@ -19,6 +19,7 @@
 #include "platform/kit/exploding_barrel.h"
 #include "platform/kit/explosive_prop.h"
 #include "platform/kit/first_person_player.h"
+#include "platform/kit/hit_event.h"
 #include "platform/kit/hit_zone.h"
 #include "platform/kit/impact_fx.h"
 #include "platform/kit/land_mine.h"
@@ -172,6 +173,9 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, Vec3 directionArg, bool is
                 stampHitTime();
             } else if (auto* mine = obj.get<LandMine>()) {
                 mine->applyDamage(damageAmt);
+                stampHitTime();
+            } else if (auto* shot = obj.get<HitEvent>()) {  // a hostage, say
+                shot->applyDamage(damageAmt);
                 stampHitTime();
             }
             break;

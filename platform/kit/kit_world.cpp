@@ -4,6 +4,7 @@
 #include "platform/kit/breakable_prop.h"
 #include "platform/kit/crumble_prop.h"
 #include "platform/kit/drop_on_hit.h"
+#include "platform/kit/hit_event.h"
 #include "platform/kit/enemy_agent.h"
 #include "platform/kit/enemy_damage.h"
 #include "platform/kit/exploding_barrel.h"
@@ -32,6 +33,7 @@ void registerKitWorldClasses() {
     r.add<ExplodingBarrel>("ExplodingBarrel");
     r.add<LandMine>("LandMine");
     r.add<DropOnHit>("DropOnHit");
+    r.add<HitEvent>("HitEvent");
     r.add<CrumbleProp>("CrumbleProp");
 }
 
