@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/level/cut_scene.h"
 #include "game/level/game_play.h"
 #include "game/register_game.h"
 #include "game/state/game_manager.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui.h"
@@ -137,5 +139,25 @@ TEST(DayScene, DialogButtonsLeaveThroughTheLoadingOverlay) {
             EXPECT_EQ(std::count(s.fx.log().begin(), s.fx.log().end(), "Current Level Is _____ : 0"), 2)
                 << "a restart starts from a fresh controller";
         }
+    }
+}
+
+// Each day level's intro tells its story aloud once it is shown behind the briefing: the intro's
+// own event starts the two-part voice-over.
+TEST(DayScene, EveryIntroStartsItsVoiceOverWhenItShows) {
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE("day level " + std::to_string(level));
+        test::EngineFixture fx;
+        test::installWholeGame(fx.e());
+        fx.e().service<SettingsStore>()->setInt(keys::SelectedLevel, level);
+        ASSERT_TRUE(fx.e().service<SceneManager>()->loadSceneNow("GamePlay"));
+        GameObject* intro = fx.e().find("Levels/Level" + std::to_string(level) + "/Intro");
+        ASSERT_NE(intro, nullptr);
+        auto* story = intro->get<cutScene>();
+        ASSERT_NE(story, nullptr);
+        EXPECT_FALSE(story->ab);
+        fx.stepSeconds(0.5f);  // the intro shows 0.3 s after set-up
+        ASSERT_TRUE(intro->activeInHierarchy());
+        EXPECT_TRUE(story->ab) << "the voice-over began";
     }
 }
