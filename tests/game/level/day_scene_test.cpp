@@ -18,6 +18,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/game_fixture.h"
@@ -160,4 +161,23 @@ TEST(DayScene, EveryIntroStartsItsVoiceOverWhenItShows) {
         ASSERT_TRUE(intro->activeInHierarchy());
         EXPECT_TRUE(story->ab) << "the voice-over began";
     }
+}
+
+// The rating request after a won level asks the store's in-app review sheet, prepared when the
+// request shows and launched by its RATE button.
+TEST(DayScene, TheRatingRequestLaunchesTheInAppReview) {
+    test::EngineFixture fx;
+    test::installWholeGame(fx.e());
+    GamePlay* gp = static_cast<GamePlay*>(test::startGameplay(fx, "GamePlay"));
+    ASSERT_NE(gp, nullptr);
+    for (EnemyDamage* z : gp->GPLevels[0].enemy->getAllInChildren<EnemyDamage>()) z->ApplyDamage(1000);
+    for (int i = 0; i < 60 * 20 && !gp->RATE_US_DAILOG->activeSelf(); ++i) fx.stepFrames(1);
+    ASSERT_TRUE(gp->RATE_US_DAILOG->activeSelf()) << "level 0 asks for a rating";
+    fx.stepFrames(3);
+    EXPECT_TRUE(fx.logged("Review Loaded Successfully !"));
+    GameObject* rate = fx.e().find("Canvas/RateUsDialog/RateButton");
+    ASSERT_NE(rate, nullptr);
+    rate->get<Button>()->onClick.invoke();
+    fx.stepFrames(3);
+    EXPECT_TRUE(fx.logged("Review Launched Successfully !"));
 }
