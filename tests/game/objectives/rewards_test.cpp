@@ -3,6 +3,8 @@
 #include "game/objectives/reward_marker.h"
 #include "game/objectives/zombie_died.h"
 #include "platform/kit/enemy_damage.h"
+#include "platform/scene/resources.h"
+#include "tests/support/game_fixture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
@@ -97,6 +99,27 @@ TEST(ZombieDied, AKitZombieWiredToARewardPaysAtItsDeathOnly) {
     EXPECT_EQ(s.rig.store->getInt(keys::Cash), 0);
     damage.ApplyDamage(30);
     EXPECT_EQ(s.rig.store->getInt(keys::Cash), 150);
+}
+
+// The shipped markers load once, as templates, and copy whole into the scene.
+TEST(Resources, ShippedRewardMarkersLoadAsTemplatesAndCopy) {
+    EngineFixture f;
+    installWholeGame(f.e());
+    for (const char* name : {"50", "100", "150", "200", "250", "300"}) {
+        SCOPED_TRACE(name);
+        GameObject* t = Resources::load(f.e(), name);
+        ASSERT_NE(t, nullptr) << (f.log().empty() ? "" : f.log().back());
+        EXPECT_EQ(Resources::load(f.e(), name), t);  // loaded once
+        EXPECT_TRUE(t->dormant());
+        GameObject& copy =
+            f.e().instantiate(*t, t->transform().localPosition(), t->transform().localRotation());
+        EXPECT_EQ(&copy.scene(), &f.scene());
+        EXPECT_EQ(copy.name(), std::string("Reward ") + name);
+        EXPECT_TRUE(copy.activeInHierarchy());
+        EXPECT_EQ(copy.transform().position(), t->transform().localPosition());
+        EXPECT_EQ(copy.childCount(), t->childCount());
+    }
+    EXPECT_TRUE(f.log().empty());
 }
 
 }  // namespace
