@@ -94,7 +94,8 @@ void BulletCamFollow::lateUpdate() {
     if (useLastStepCameraAction && b && b->isLastStep && timecounter <= camLastStepStopTime) {
         timecounter += dt;
         Transform& t = transform();
-        t.setPosition(t.position() + heading(*target) * cameraLastStepOffset * clamp01(dt * lastStepCamMoveSpeed));
+        t.setPosition(t.position() +
+                      heading(*target) * cameraLastStepOffset * clamp01(dt * lastStepCamMoveSpeed));
         if (Camera* cam = gameObject().get<Camera>())
             cam->fieldOfView += clamp01(lastStepCamFOVSpeed) * (lastStepCamFoV - cam->fieldOfView);
         t.lookAt(target->transform().position());

@@ -233,8 +233,8 @@ void BulletSlowMotion::markHalfway() {
     } else if (d <= 0.5f * flightStart_) {
         halfwayLogged_ = true;
         const EnemyAgent* zombie = target->getInParent<EnemyAgent>();
-        log("Kill bullet half way to " + (zombie ? zombie->gameObject().name() : target->name()) + ", flying " +
-            compassOf(transform().forward()));
+        log("Kill bullet half way to " + (zombie ? zombie->gameObject().name() : target->name()) +
+            ", flying " + compassOf(transform().forward()));
     }
 }
 

@@ -7,10 +7,10 @@
 #include "platform/kit/drop_on_hit.h"
 #include "platform/kit/impact_fx.h"
 #include "platform/kit/piece_shatter.h"
-#include "platform/physics/box_collider.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/kit/pooled_spawner.h"
 #include "platform/kit/shell_casing.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/shatter_service.h"
 #include "tests/kit/enemy_fixture.h"
 

@@ -183,7 +183,7 @@ TEST(OfflineWebClient, TheGamesRemoteDataNamesTheRegionOfTheLocale) {
     const struct {
         const char* locale;
         const char* code;
-    } cases[] = {{"en_GB.UTF-8", "GB"}, {"de_DE", "DE"}, {"pt_br.utf8", "BR"}, {"C", "ZZ"}, {"", "ZZ"},
+    } cases[] = {{"en_GB.UTF-8", "GB"}, {"de_DE", "DE"},      {"pt_br.utf8", "BR"}, {"C", "ZZ"}, {"", "ZZ"},
                  {"en_", "ZZ"},         {"sr_RS@latin", "RS"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);

@@ -100,7 +100,8 @@ struct LastZombieShot {
         Vec3 at = zombie->transform().position() + from * 5.0f;
         player->transform().setPosition({at.x, player->transform().position().y, at.z});
         Vec3 d = zombie->transform().position() + Vec3(0, aimHeight, 0) - look->transform().position();
-        look->setAngles(glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))));
+        look->setAngles(glm::degrees(std::atan2(d.x, d.z)),
+                        glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))));
     }
     void fire() {
         for (int i = 0; i < 90; ++i) {  // the weapon is readied
@@ -113,9 +114,7 @@ struct LastZombieShot {
         controls.setButton("Fire", false);
     }
     BulletSlowMotion* bullet() { return fx.e().findObjectOfType<BulletSlowMotion>(); }
-    bool flying() {
-        return GameManager::Instance().isBulletFired || fx.e().clock().timeScale < 1;
-    }
+    bool flying() { return GameManager::Instance().isBulletFired || fx.e().clock().timeScale < 1; }
 
 private:
     bool started = false;
@@ -184,7 +183,8 @@ TEST(KillShotScenario, TheChaseCameraKeepsTheZombieInViewWhicheverWayThePlayerFa
             EXPECT_GT(std::abs(glm::dot(slug->transform().up(), b->transform().forward())), 0.95f);
             ++framesSeen;
             const Transform& cam = camObj->transform();
-            Vec3 toZombie = normalized(shot.zombie->transform().position() + Vec3(0, 0.7f, 0) - cam.position());
+            Vec3 toZombie =
+                normalized(shot.zombie->transform().position() + Vec3(0, 0.7f, 0) - cam.position());
             if (glm::dot(cam.forward(), toZombie) > std::cos(glm::radians(30.0f))) ++framesInView;
         }
         ASSERT_GT(framesSeen, 10);

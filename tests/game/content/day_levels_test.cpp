@@ -330,8 +330,9 @@ TEST(DayLevels, NoLevelEndsInABareWallAtTheHorizon) {
                 bool covered = false;
                 for (auto* r : level->getAllInChildren<MeshRenderer>(true)) {
                     const Vec3 p = r->transform().position(), s = r->transform().lossyScale() * 0.5f;
-                    covered |= p.y >= wallTop - 0.2f && p.x - s.x <= lo.x + 0.5f && p.x + s.x >= hi.x - 0.5f &&
-                               p.z - s.z <= lo.z + 0.5f && p.z + s.z >= hi.z - 0.5f;
+                    covered |= p.y >= wallTop - 0.2f && p.x - s.x <= lo.x + 0.5f &&
+                               p.x + s.x >= hi.x - 0.5f && p.z - s.z <= lo.z + 0.5f &&
+                               p.z + s.z >= hi.z - 0.5f;
                 }
                 EXPECT_TRUE(covered) << "the bar has a ceiling";
                 continue;

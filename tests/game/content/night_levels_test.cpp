@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "game/camera/camera_animation.h"
+#include "game/environment/rain_direction.h"
+#include "game/environment/rain_shelter.h"
+#include "game/environment/shatter_handler.h"
 #include "game/level/game_play_night_mode.h"
 #include "game/level/type_writer_effects.h"
 #include "game/objectives/ground_detection.h"
 #include "game/objectives/pumpkins.h"
-#include "game/environment/rain_direction.h"
-#include "game/environment/rain_shelter.h"
-#include "game/environment/shatter_handler.h"
 #include "game/objectives/trains_controller.h"
 #include "game/state/game_manager.h"
 #include "game/state/stored_keys.h"

@@ -51,7 +51,8 @@ TEST(HostageScene, DayLevelOneHostageIsRescuedAndFollowsThePlayer) {
     fx.stepSeconds(3);
     EXPECT_EQ(hostage->state, Hostages::State::CHASE);
     EXPECT_LT(distance(h->transform().position(), player->transform().position()),
-              distance(start, player->transform().position()) - 1) << "it came after the player";
+              distance(start, player->transform().position()) - 1)
+        << "it came after the player";
 }
 
 // Shot by the player, the hostage of day level 1 is hurt: its health bar comes up on screen for a
@@ -75,7 +76,8 @@ TEST(HostageScene, DayLevelOneHostageShotByThePlayerIsHurtAndShowsItsHealth) {
             Vec3 at = h->transform().position() + Vec3(0, 0, -6);
             player->transform().setPosition({at.x, player->transform().position().y, at.z});
             Vec3 d = h->transform().position() + Vec3(0, 1.1f, 0) - look->transform().position();
-            look->setAngles(glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))));
+            look->setAngles(glm::degrees(std::atan2(d.x, d.z)),
+                            glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))));
             fx.stepFrames(1);
         }
         controls.setButton("Fire", true);

@@ -4,11 +4,11 @@
 #include "game/objectives/zombie_died.h"
 #include "platform/kit/enemy_damage.h"
 #include "platform/scene/resources.h"
-#include "tests/support/game_fixture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 #include "tests/game/objectives/actor_rig.h"
+#include "tests/support/game_fixture.h"
 
 namespace gs::test {
 namespace {
