@@ -6,6 +6,7 @@
 #include "platform/input/desktop_input.h"
 #include "platform/input/input.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/piece_shatter.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
@@ -91,6 +92,8 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
     RenderOptions render = options.render;
     render.headless = options.headless;
     Renderer& renderer = installRender(engine, render);
+    // Pieces are drawn now that the renderer is in.
+    engine.install<ShatterService>(std::make_unique<PieceShatterService>(engine));
     ui.setScreenSize(renderer.screenSize());
     if (!options.headless) {
         auto& bridge = engine.install(std::make_unique<WindowInputBridge>(controls, ui, renderer));

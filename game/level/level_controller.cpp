@@ -216,6 +216,9 @@ void LevelController::awake() {
     engine().clock().timeScale = 1;
     GameManager& gm = GameManager::Instance();
     gm.enemiesDied = 0;
+    // A level left while a kill bullet flew (restart, menu) must not hold back the next one's win.
+    gm.isBulletFired = false;
+    gm.isTPdisplaying = false;
 
     const CampaignRules& r = rules();
     SelectedLevels = useLevelNumber ? levelNumber : storedInt(r.selectedKey);

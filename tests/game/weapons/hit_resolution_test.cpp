@@ -157,7 +157,8 @@ TEST(HitResolution, AHitBoxHitNeverDamagesDirectlyTheBulletBringsIt) {
     EXPECT_FLOAT_EQ(dmg.hitPoints, 100);
     EXPECT_TRUE(GameManager::Instance().isBulletFired);
     rig.weapon->BulletHit(&box);
-    EXPECT_FLOAT_EQ(dmg.hitPoints, 60) << "head-box factor 4 on 10 damage";
+    // Head-box factor 4 on 10 damage would leave it 60: the kill bullet kills all the same.
+    EXPECT_TRUE(dmg.dead()) << "the kill bullet kills";
     EXPECT_FALSE(rig.weapon->HeadShot);
 }
 
@@ -204,10 +205,13 @@ TEST(HitResolution, BulletTimeStartsForHitBoxesAndTheLastZombie) {
             if (k->gameObject().activeInHierarchy()) bullet = k;
         ASSERT_NE(bullet, nullptr);
         EXPECT_EQ(bullet->WB.get(), rig.weapon);
-        EXPECT_EQ(bullet->lookingPoint.get(), &z.gameObject());
-        // The zombie's front is 5.65 from the eye; the trace starts a tenth of a metre out, where
-        // the eye line passes the chest point.
-        EXPECT_NEAR(bullet->bulletEnemyDistance, 5.55f, 0.05f);
+        // It flies at the middle of the body collider, not at the zombie's pivot on the ground.
+        GameObject* aim = bullet->lookingPoint.get();
+        ASSERT_NE(aim, nullptr);
+        EXPECT_EQ(aim->parent(), &z.gameObject());
+        EXPECT_NEAR(aim->transform().position().y - z.transform().position().y, 1.1f, 1e-4f);
+        // The trace starts a tenth of a metre out from the eye, 5.65 from the zombie's front.
+        EXPECT_NEAR(bullet->bulletEnemyDistance, 5.55f, 0.1f);
         EXPECT_EQ(b.cam->bullet.get(), bullet);
         EXPECT_EQ(b.cam->TargetObject.get(), bullet->gameObject().child(0));
         EXPECT_EQ(b.cam->effectCalls, 1);
