@@ -8,7 +8,7 @@
 #include <random>
 
 #include "platform/core/behaviour.h"
-#include "platform/nav/nav_grid.h"
+#include "bench/baseline/nav_grid.h"
 #include "platform/physics/bullet_baseline.h"
 #include "platform/physics/physics.h"
 

@@ -12,7 +12,7 @@ void registerNavClasses() {
 void installNav(Engine& engine, bool headless) {
     (void)headless;
     registerNavClasses();
-    if (!engine.service<NavGrid>()) engine.install(std::make_unique<NavGrid>(&engine));
+    if (!engine.service<NavMesh>()) engine.install(std::make_unique<NavMesh>(&engine));
 }
 
 }  // namespace gs

@@ -73,6 +73,10 @@ public:
     bool staticBounds(Vec3& lo, Vec3& hi);
     std::optional<RaycastHit> raycastStatic(Vec3 origin, Vec3 direction, float maxDistance);
     bool checkStaticBox(Vec3 center, Vec3 halfExtents);
+    // The same geometry as world-space triangles (x, y, z per vertex; three indices per
+    // triangle), each facing out of its solid, or up where a mesh does not say which side is out.
+    // Spheres and capsules come as their bounding boxes.
+    void staticTriangles(std::vector<float>& vertices, std::vector<int>& triangles);
 
     // One step of `step` seconds: follow transforms, simulate, write bodies back, deliver contacts.
     void fixedStep(float step) override;
