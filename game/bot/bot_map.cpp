@@ -40,11 +40,12 @@ bool BotMap::ready() {
     blocksZ_ = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / kBlock)));
     explored_.assign(static_cast<std::size_t>(blocksX_ * blocksZ_), 0);
     spots_.assign(explored_.size(), Vec3(0));
-    // Blocks without walkable ground hold nothing to go and see.
+    // Blocks without walkable ground hold nothing to go and see. The ground counts, not a roof
+    // or a crate top above it.
     for (int z = 0; z < blocksZ_; ++z)
         for (int x = 0; x < blocksX_; ++x) {
             const std::size_t b = static_cast<std::size_t>(z * blocksX_ + x);
-            Vec3 middle{lo.x + (x + 0.5f) * kBlock, (lo.y + hi.y) * 0.5f, lo.z + (z + 0.5f) * kBlock};
+            Vec3 middle{lo.x + (x + 0.5f) * kBlock, lo.y, lo.z + (z + 0.5f) * kBlock};
             auto spot = nav->nearestPoint(middle, kBlock * 0.5f);
             if (spot && blockOf(*spot) == static_cast<int>(b))
                 spots_[b] = *spot;

@@ -21,7 +21,7 @@ class NavMeshAgent;
 // The body an agent kind stands for: how far from walls it keeps, how much room it needs above
 // the floor and the largest step it walks up.
 struct NavAgentKind {
-    float radius = 0.35f;
+    float radius = 0.4f;
     float height = 1.8f;
     float maxClimb = 0.45f;
     bool operator==(const NavAgentKind&) const = default;

@@ -16,7 +16,7 @@ struct NavCrowdKind;
 
 class NavMeshAgent : public Component {
 public:
-    float radius = 0.35f;           // authored: room kept from walls and other agents
+    float radius = 0.4f;            // authored: room kept from walls and other agents
     float height = 1.8f;            // authored: room needed above the floor
     float speed = 3.5f;             // authored: top speed, units per second
     float angularSpeed = 120.0f;    // authored: degrees per second
