@@ -172,6 +172,33 @@ void BM_GameplaySceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplaySceneLoad)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
+// Baking a level's nav mesh from its colliders as the level loads (a level never seen before):
+// day levels 0 to 9, then night levels 0 to 8.
+void BM_NavMeshBakeLevel(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const SceneChoice& c = kScenes[n < 10 ? 0 : 1];
+    const int level = n < 10 ? n : n - 10;
+    auto engine = wholeGame();
+    if (!loadLevel(*engine, c, level)) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
+    engine->step(1.0f / 60);
+    state.SetLabel(std::string(c.scene) + " level " + std::to_string(level));
+    long polygons = 0;
+    for (auto _ : state) {
+        NavMesh nav(engine.get());
+        benchmark::DoNotOptimize(nav.refresh());
+        state.PauseTiming();
+        std::vector<std::vector<Vec3>> lines;
+        nav.outlines(lines);
+        polygons = static_cast<long>(lines.size());
+        state.ResumeTiming();
+    }
+    state.counters["polygons"] = static_cast<double>(polygons);
+}
+BENCHMARK(BM_NavMeshBakeLevel)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
+
 // One frame of the heaviest level; the argument is the number of zombies in it (0: its own).
 void BM_HeaviestLevelFrame(benchmark::State& state) {
     LevelInPlay play(static_cast<int>(state.range(0)));

@@ -191,6 +191,9 @@ struct NavCrowdKind {
     int capacity = 0;
     std::vector<NavMeshAgent*> slots;  // crowd slot -> agent
     dtQueryFilter filter;
+    int members = 0;      // slots taken
+    long checkedOn = -1;  // the crowd step that last made sure the mesh is current
+    bool ready = false;
 };
 
 struct NavMesh::Impl {
@@ -206,7 +209,7 @@ struct NavMesh::Impl {
     std::list<std::pair<std::uint64_t, MeshPtr>> cache;
     // Agents that are switched on, in the order they came.
     std::vector<NavMeshAgent*> agents;
-    std::vector<Vec3> cornerScratch;
+    long step = 0;
     dtPolyRef path[kMaxPathPolys];
     float straight[kMaxCorners * 3];
 };
@@ -250,7 +253,7 @@ dtCrowdAgentParams crowdParams(const NavAgentKind& body) {
     p.height = body.height;
     p.maxAcceleration = 8;
     p.maxSpeed = 3.5f;
-    p.collisionQueryRange = body.radius * 12;
+    p.collisionQueryRange = body.radius * 5;  // the neighbours that matter at a walk; a wider look costs a horde dear
     p.pathOptimizationRange = body.radius * 30;
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -323,6 +326,7 @@ bool NavMesh::refresh(const NavAgentKind& body) {
     k.slots.clear();
     k.crowd.reset();
     k.capacity = 0;
+    k.members = 0;
     k.mesh = mesh;
     k.query.reset();
     if (mesh) {
@@ -399,8 +403,8 @@ bool NavMesh::bounds(Vec3& lo, Vec3& hi, const NavAgentKind& body) {
     return true;
 }
 
-void NavMesh::edges(std::vector<Vec3>& points, const NavAgentKind& body) {
-    points.clear();
+void NavMesh::outlines(std::vector<std::vector<Vec3>>& lines, const NavAgentKind& body) {
+    lines.clear();
     if (!refresh(body)) return;
     const dtNavMesh& mesh = *kindFor(*impl_, body)->mesh;
     for (int t = 0; t < mesh.getMaxTiles(); ++t) {
@@ -408,20 +412,15 @@ void NavMesh::edges(std::vector<Vec3>& points, const NavAgentKind& body) {
         if (!tile || !tile->header) continue;
         for (int i = 0; i < tile->header->polyCount; ++i) {
             const dtPoly& poly = tile->polys[i];
-            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
-                points.push_back(toVec(&tile->verts[poly.verts[0] * 3]));
-                points.push_back(toVec(&tile->verts[poly.verts[1] * 3]));
-                continue;
-            }
-            for (int j = 0; j < poly.vertCount; ++j) {
-                // Each shared edge once: from the polygon with the lower index.
-                unsigned short nei = poly.neis[j];
-                if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 < i) continue;
-                points.push_back(toVec(&tile->verts[poly.verts[j] * 3]));
-                points.push_back(toVec(&tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3]));
-            }
+            std::vector<Vec3>& line = lines.emplace_back();
+            for (int j = 0; j < poly.vertCount; ++j) line.push_back(toVec(&tile->verts[poly.verts[j] * 3]));
+            if (poly.getType() != DT_POLYTYPE_OFFMESH_CONNECTION) line.push_back(line.front());
         }
     }
+}
+
+const std::vector<NavMeshAgent*>& NavMesh::agents() const {
+    return impl_->agents;
 }
 
 void NavMesh::onComponentEnabled(Component& c) {
@@ -448,6 +447,7 @@ void NavMesh::afterUpdate() {
 
 void NavMesh::stepCrowds(float dt) {
     if (dt <= 0 || impl_->agents.empty()) return;
+    ++impl_->step;
     // Each agent brings its wishes into its crowd; agents without a mesh walk straight.
     for (NavMeshAgent* a : impl_->agents) a->beforeCrowd(*this, dt);
     for (auto& kp : impl_->kinds)
@@ -460,11 +460,10 @@ void NavMesh::stepCrowds(float dt) {
 bool NavMeshAgent::joinCrowd(NavMesh& nav) {
     NavMesh::Impl& impl = *nav.impl_;
     NavCrowdKind& k = *kindFor(impl, {radius, height, NavAgentKind{}.maxClimb});
-    if (!nav.refresh(k.body)) return false;
+    if (!k.mesh || !k.query) return false;
     float at[3];
     if (!nearestPoly(k, transform().position(), nav.settings().reach, at)) return false;
-    if (!k.crowd || static_cast<int>(std::count_if(k.slots.begin(), k.slots.end(), [](auto* s) { return s; })) >=
-                        k.capacity) {
+    if (!k.crowd || k.members >= k.capacity) {
         // A bigger crowd: everyone in it joins again where they stand.
         std::vector<NavMeshAgent*> walkers;
         for (NavMeshAgent* s : k.slots)
@@ -472,7 +471,8 @@ bool NavMeshAgent::joinCrowd(NavMesh& nav) {
         k.capacity = std::max(64, k.capacity * 2);
         k.crowd.reset(dtAllocCrowd());
         k.slots.assign(static_cast<std::size_t>(k.capacity), nullptr);
-        if (!k.crowd || !k.crowd->init(k.capacity, k.body.radius * 2, k.mesh.get())) {
+        k.members = 0;
+        if (!k.crowd || !k.crowd->init(k.capacity, k.body.radius, k.mesh.get())) {
             k.crowd.reset();
             k.capacity = 0;
             k.slots.clear();
@@ -499,6 +499,7 @@ bool NavMeshAgent::joinCrowd(NavMesh& nav) {
     int slot = k.crowd->addAgent(at, &p);
     if (slot < 0) return false;
     k.slots[static_cast<std::size_t>(slot)] = this;
+    ++k.members;
     crowdSlot_ = slot;
     kind_ = &k;
     written_ = toVec(at);
@@ -522,6 +523,7 @@ void NavMeshAgent::leaveCrowd() {
     if (crowdSlot_ >= 0 && kind_ && kind_->crowd) {
         kind_->crowd->removeAgent(crowdSlot_);
         kind_->slots[static_cast<std::size_t>(crowdSlot_)] = nullptr;
+        --kind_->members;
     }
     crowdSlot_ = -1;
     if (hasPath_) pending_ = true;
@@ -531,7 +533,12 @@ void NavMeshAgent::leaveCrowd() {
 void NavMeshAgent::beforeCrowd(NavMesh& nav, float dt) {
     nav_ = &nav;
     NavCrowdKind* k = kindFor(*nav.impl_, {radius, height, NavAgentKind{}.maxClimb});
-    if (!nav.refresh(k->body)) {
+    // Once a step per kind is enough to know the level did not change.
+    if (k->checkedOn != nav.impl_->step) {
+        k->checkedOn = nav.impl_->step;
+        k->ready = nav.refresh(k->body);
+    }
+    if (!k->ready) {
         // No level to walk on: open ground, straight there.
         leaveCrowd();
         walkStraight(dt);

@@ -68,8 +68,11 @@ public:
     std::optional<Vec3> nearestPoint(Vec3 p, float reach, const NavAgentKind& kind = {});
     // The box round the walkable mesh. False when there is none.
     bool bounds(Vec3& lo, Vec3& hi, const NavAgentKind& kind = {});
-    // Every edge of the mesh's polygons, two points each, for drawing.
-    void edges(std::vector<Vec3>& points, const NavAgentKind& kind = {});
+    // The outline of every polygon of the mesh (closed: the first point comes again at the end)
+    // and every link (its two ends), for drawing.
+    void outlines(std::vector<std::vector<Vec3>>& lines, const NavAgentKind& kind = {});
+    // The agents switched on, in the order the crowd steps them.
+    const std::vector<NavMeshAgent*>& agents() const;
 
     long bakes() const { return bakes_; }        // bakes done (a cached bake brought back is none)
     double lastBakeMs() const { return bakeMs_; }  // how long the last bake took
