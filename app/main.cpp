@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,12 +13,13 @@
 
 #include "game/bot/bot.h"
 #include "game/register_game.h"
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
-#include "platform/core/assets.h"
 #include "platform/input/replay_recorder.h"
 #include "platform/input/script_player.h"
 #include "platform/input/script_reader.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/platform.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
@@ -144,7 +146,8 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
             int w = 0, h = 0;
             char tail = 0;
             if (!value(v)) return false;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 ||
+                h > 16384) {
                 error = "--windowed needs a size like 1280x720, not \"" + v + "\"";
                 return false;
             }
@@ -272,6 +275,12 @@ int main(int argc, char** argv) {
     platform.render = opt.render;
     gs::installPlatform(engine, platform);
     gs::installScene(engine, opt.assets, headless);
+    // Nav mesh bakes are kept beside the game, so a level seen once loads without a new bake.
+    if (auto* nav = engine.service<gs::NavMesh>()) {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) nav->setCacheDir((exe.parent_path() / "navcache").string());
+    }
     // The sky follows the local hour; a recording and its replay must not depend on when they ran.
     if (opt.record || opt.replay)
         if (auto* device = engine.service<gs::DeviceServices>())

@@ -188,9 +188,10 @@ int main(int argc, char** argv) {
         for (const char* n : {"200", "1000"}) {
             auto meshFrame = f.ms(std::string("BM_HuntOnNavMeshCrowd/") + n);
             auto gridFrame = f.ms(std::string("BM_HuntOnGridBaseline/") + n);
-            info(std::string("Frame of ") + n + " hunting zombies on the nav mesh crowd, ms", meshFrame, "%.3f");
-            rows.push_back({std::string("  the same frame, nav mesh crowd / the old grid"), ratio(meshFrame, gridFrame),
-                            "", ""});
+            info(std::string("Frame of ") + n + " hunting zombies on the nav mesh crowd, ms", meshFrame,
+                 "%.3f");
+            rows.push_back({std::string("  the same frame, nav mesh crowd / the old grid"),
+                            ratio(meshFrame, gridFrame), "", ""});
         }
         double slowest = 0;
         for (int i = 0; i <= 18; ++i) {

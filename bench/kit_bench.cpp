@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <cstdio>
+#include "bench/baseline/grid_agent.h"
+#include "bench/baseline/nav_grid.h"
 #include "platform/core/behaviour.h"
 #include "platform/kit/damage_receiver.h"
 #include "platform/kit/enemy_agent.h"
@@ -18,9 +21,6 @@
 #include "platform/kit/kit_world.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
-#include "bench/baseline/grid_agent.h"
-#include "bench/baseline/nav_grid.h"
-#include <cstdio>
 
 using namespace gs;
 

@@ -7,10 +7,10 @@
 #include <limits>
 #include <random>
 
-#include "platform/core/behaviour.h"
 #include "bench/baseline/nav_grid.h"
-#include "platform/physics/bullet_baseline.h"
+#include "platform/core/behaviour.h"
 #include "platform/nav/nav.h"
+#include "platform/physics/bullet_baseline.h"
 #include "platform/physics/physics.h"
 
 using namespace gs;
@@ -293,8 +293,8 @@ public:
             std::printf("ray casts per second: PhysicsWorld %.0f, Bullet direct %.0f, ratio %.2f\n", world,
                         bullet, world / bullet);
         if (meshPaths > 0 && gridPaths > 0)
-            std::printf("path queries per second on the yard: nav mesh %.0f, grid %.0f, ratio %.2f\n", meshPaths,
-                        gridPaths, meshPaths / gridPaths);
+            std::printf("path queries per second on the yard: nav mesh %.0f, grid %.0f, ratio %.2f\n",
+                        meshPaths, gridPaths, meshPaths / gridPaths);
     }
 
 private:

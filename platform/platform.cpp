@@ -46,7 +46,9 @@ public:
     void touchMove(std::int64_t finger, Vec2 position) override { input_.touchMove(finger, position); }
     void touchUp(std::int64_t finger, Vec2 position) override { input_.touchUp(finger, position); }
     void gamepadAxis(int, std::string_view axis, float value) override { input_.gamepadAxis(axis, value); }
-    void gamepadButton(int, std::string_view button, bool down) override { input_.gamepadButton(button, down); }
+    void gamepadButton(int, std::string_view button, bool down) override {
+        input_.gamepadButton(button, down);
+    }
     void resized(int width, int height) override {
         input_.resized(width, height);
         ui_.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
@@ -92,7 +94,8 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
     Renderer& renderer = installRender(engine, render);
     ui.setScreenSize(renderer.screenSize());
     if (!options.headless) {
-        auto& bridge = engine.install(std::make_unique<WindowInputBridge>(controls, ui, renderer, engine.service<NavDebugView>()));
+        auto& bridge = engine.install(
+            std::make_unique<WindowInputBridge>(controls, ui, renderer, engine.service<NavDebugView>()));
         renderer.setEventSink(&bridge);
     }
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bench/baseline/nav_grid.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "bench/baseline/nav_grid.h"
 
 namespace gs {
 
@@ -94,8 +94,7 @@ void GridAgent::update() {
     if (dt <= 0) return;
     // A level that changed under the path (a door shut, a wall gone) means planning again.
     if (hasPath_ && !pending_ && plannedOn_ >= 0)
-        if (auto* grid = grid_; grid && (grid->refresh(), grid->bakes() != plannedOn_))
-            pending_ = true;
+        if (auto* grid = grid_; grid && (grid->refresh(), grid->bakes() != plannedOn_)) pending_ = true;
     if (pending_) plan();
     if (!hasPath_ || isStopped || next_ >= corners_.size()) {
         currentSpeed_ = 0;

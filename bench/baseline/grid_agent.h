@@ -3,10 +3,10 @@
 // walkable grid, one at a time with no crowd. Kept as the benchmarks' baseline only.
 #include <vector>
 
+#include "bench/baseline/nav_grid.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/reflect.h"
-#include "bench/baseline/nav_grid.h"
 
 namespace gs {
 

@@ -67,7 +67,7 @@ void EnemyAgent::awake() {
 #ifdef GS_KIT_NAV
     nav_ = gameObject().get<NavMeshAgent>();
 #endif
-    // A zombie's colliders ride on a kinematic body, so the walkable grid never takes a zombie
+    // A zombie's colliders ride on a kinematic body, so the nav mesh never takes a zombie
     // for a wall. Added at the end of the frame, outside the engine's walk over components.
     if (!gameObject().getInParent<Rigidbody>()) {
         Ref<GameObject> self(&gameObject());

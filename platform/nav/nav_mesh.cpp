@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <list>
 
 #include "platform/core/game_object.h"
@@ -99,10 +102,12 @@ MeshPtr bake(const std::vector<float>& verts, const std::vector<int>& tris, cons
 
     BakeData d;
     d.solid = rcAllocHeightfield();
-    if (!d.solid || !rcCreateHeightfield(&ctx, *d.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!d.solid ||
+        !rcCreateHeightfield(&ctx, *d.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return nullptr;
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
+                            areas.data());
     if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *d.solid,
                               cfg.walkableClimb))
         return nullptr;
@@ -121,11 +126,12 @@ MeshPtr bake(const std::vector<float>& verts, const std::vector<int>& tris, cons
     d.pmesh = rcAllocPolyMesh();
     if (!d.pmesh || !rcBuildPolyMesh(&ctx, *d.cset, cfg.maxVertsPerPoly, *d.pmesh)) return nullptr;
     d.dmesh = rcAllocPolyMeshDetail();
-    if (!d.dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *d.pmesh, *d.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *d.dmesh))
+    if (!d.dmesh || !rcBuildPolyMeshDetail(&ctx, *d.pmesh, *d.chf, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *d.dmesh))
         return nullptr;
     if (d.pmesh->npolys == 0) return nullptr;
-    for (int i = 0; i < d.pmesh->npolys; ++i) d.pmesh->flags[i] = d.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalk : 0;
+    for (int i = 0; i < d.pmesh->npolys; ++i)
+        d.pmesh->flags[i] = d.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalk : 0;
 
     std::vector<float> linkVerts, linkRadii;
     std::vector<unsigned short> linkFlags;
@@ -179,6 +185,77 @@ MeshPtr bake(const std::vector<float>& verts, const std::vector<int>& tris, cons
     return mesh;
 }
 
+// A bake on disk: a header that says what it is and what it was baked from, then the mesh data.
+struct CacheHeader {
+    char magic[8] = {'G', 'S', 'N', 'A', 'V', 'M', 'S', '1'};
+    std::uint64_t key = 0;
+    std::uint64_t size = 0;
+    std::uint64_t checksum = 0;
+};
+
+std::uint64_t checksum(const unsigned char* data, std::size_t n) {
+    Hasher h;
+    h.bytes(data, n);
+    return h.h;
+}
+
+std::filesystem::path cacheFile(const std::string& dir, std::uint64_t key) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.navmesh", static_cast<unsigned long long>(key));
+    return std::filesystem::path(dir) / name;
+}
+
+// The mesh from a file written by `writeCached`, or none when the file is missing, of another
+// bake or damaged.
+MeshPtr readCached(const std::string& dir, std::uint64_t key) {
+    std::ifstream in(cacheFile(dir, key), std::ios::binary);
+    CacheHeader want, got;
+    if (!in.read(reinterpret_cast<char*>(&got), sizeof got)) return nullptr;
+    if (std::memcmp(got.magic, want.magic, sizeof got.magic) != 0 || got.key != key || got.size == 0 ||
+        got.size > (256u << 20))
+        return nullptr;
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(got.size), DT_ALLOC_PERM));
+    if (!data) return nullptr;
+    if (!in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(got.size)) ||
+        checksum(data, got.size) != got.checksum) {
+        dtFree(data);
+        return nullptr;
+    }
+    MeshPtr mesh(dtAllocNavMesh(), MeshDeleter());
+    if (!mesh) {
+        dtFree(data);
+        return nullptr;
+    }
+    if (dtStatusFailed(mesh->init(data, static_cast<int>(got.size), DT_TILE_FREE_DATA))) return nullptr;
+    return mesh;
+}
+
+// Written beside, then moved into place, so a reader never sees half a file.
+void writeCached(const std::string& dir, std::uint64_t key, const dtNavMesh& mesh) {
+    const dtMeshTile* tile = mesh.getTile(0);
+    if (!tile || !tile->data || tile->dataSize <= 0) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    CacheHeader h;
+    h.key = key;
+    h.size = static_cast<std::uint64_t>(tile->dataSize);
+    h.checksum = checksum(tile->data, h.size);
+    std::filesystem::path file = cacheFile(dir, key), part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(tile->data), tile->dataSize);
+        if (!out) {
+            out.close();
+            std::filesystem::remove(part, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
 }  // namespace
 
 // One kind of agent: its mesh, the queries on it and the crowd that walks it.
@@ -221,7 +298,8 @@ NavMesh::~NavMesh() {
     for (NavMeshAgent* a : impl_->agents) a->crowdSlot_ = -1, a->kind_ = nullptr, a->listed_ = -1;
 }
 
-void NavMesh::setGeometry(std::vector<float> vertices, std::vector<int> triangles, std::vector<NavLink> links) {
+void NavMesh::setGeometry(std::vector<float> vertices, std::vector<int> triangles,
+                          std::vector<NavLink> links) {
     impl_->manual = true;
     impl_->read = false;
     impl_->verts = std::move(vertices);
@@ -249,11 +327,13 @@ NavCrowdKind* kindFor(NavMesh::Impl& impl, const NavAgentKind& body) {
 
 dtCrowdAgentParams crowdParams(const NavAgentKind& body) {
     dtCrowdAgentParams p{};
-    p.radius = body.radius;
+    // A hair more than the body, so agents pushed together settle apart, not exactly touching.
+    p.radius = body.radius + 0.02f;
     p.height = body.height;
     p.maxAcceleration = 8;
     p.maxSpeed = 3.5f;
-    p.collisionQueryRange = body.radius * 5;  // the neighbours that matter at a walk; a wider look costs a horde dear
+    p.collisionQueryRange =
+        body.radius * 5;  // the neighbours that matter at a walk; a wider look costs a horde dear
     p.pathOptimizationRange = body.radius * 30;
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -310,10 +390,16 @@ bool NavMesh::refresh(const NavAgentKind& body) {
             mesh = hit->second;
             cache.splice(cache.begin(), cache, hit);
         } else {
-            auto t0 = std::chrono::steady_clock::now();
-            mesh = bake(impl_->verts, impl_->tris, impl_->links, body, settings_);
-            bakeMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            ++bakes_;
+            if (!settings_.cacheDir.empty() && (mesh = readCached(settings_.cacheDir, key))) {
+                ++bakesRead_;
+            } else {
+                auto t0 = std::chrono::steady_clock::now();
+                mesh = bake(impl_->verts, impl_->tris, impl_->links, body, settings_);
+                bakeMs_ =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                ++bakes_;
+                if (mesh && !settings_.cacheDir.empty()) writeCached(settings_.cacheDir, key, *mesh);
+            }
             cache.emplace_front(key, mesh);
             while (static_cast<int>(cache.size()) > std::max(settings_.maxCached, 1)) cache.pop_back();
         }
@@ -354,7 +440,8 @@ dtPolyRef nearestPoly(NavCrowdKind& k, Vec3 p, float reach, float out[3]) {
 }
 }  // namespace
 
-bool NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* complete, const NavAgentKind& body) {
+bool NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* complete,
+                       const NavAgentKind& body) {
     corners.clear();
     if (complete) *complete = false;
     if (!finite(from) || !finite(to) || !refresh(body)) return false;
@@ -374,8 +461,8 @@ bool NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* com
         return false;
     }
     int count = 0;
-    if (dtStatusFailed(k.query->findStraightPath(a, end, impl_->path, n, impl_->straight, nullptr, nullptr, &count,
-                                                 kMaxCorners)))
+    if (dtStatusFailed(k.query->findStraightPath(a, end, impl_->path, n, impl_->straight, nullptr, nullptr,
+                                                 &count, kMaxCorners)))
         return false;
     // The first corner is where the walk starts.
     for (int i = 1; i < count; ++i) corners.push_back(toVec(&impl_->straight[i * 3]));
@@ -427,6 +514,7 @@ void NavMesh::onComponentEnabled(Component& c) {
     auto* a = dynamic_cast<NavMeshAgent*>(&c);
     if (!a || a->listed_ >= 0) return;
     a->listed_ = static_cast<int>(impl_->agents.size());
+    a->fresh_ = true;
     impl_->agents.push_back(a);
 }
 
@@ -437,7 +525,8 @@ void NavMesh::onComponentDisabled(Component& c) {
     // Kept in order, so a crowd steps its agents the same way every run.
     auto& list = impl_->agents;
     list.erase(list.begin() + a->listed_);
-    for (std::size_t i = static_cast<std::size_t>(a->listed_); i < list.size(); ++i) list[i]->listed_ = static_cast<int>(i);
+    for (std::size_t i = static_cast<std::size_t>(a->listed_); i < list.size(); ++i)
+        list[i]->listed_ = static_cast<int>(i);
     a->listed_ = -1;
 }
 
@@ -532,6 +621,12 @@ void NavMeshAgent::leaveCrowd() {
 
 void NavMeshAgent::beforeCrowd(NavMesh& nav, float dt) {
     nav_ = &nav;
+    // An agent joins from its second frame: what it stands in came with it (a zombie's body
+    // turns kinematic at the end of its first frame) and is no wall to bake round.
+    if (fresh_) {
+        fresh_ = false;
+        return;
+    }
     NavCrowdKind* k = kindFor(*nav.impl_, {radius, height, NavAgentKind{}.maxClimb});
     // Once a step per kind is enough to know the level did not change.
     if (k->checkedOn != nav.impl_->step) {

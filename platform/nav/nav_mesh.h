@@ -5,10 +5,14 @@
 // bake (the trains of the rail yard come and go all the time). Each kind's agents walk as one
 // crowd: they steer round each other and keep apart, each at its own speed.
 //
+// A game that names a cache folder keeps every bake there, so a level it has seen on an earlier
+// run loads without one.
+//
 // Nothing outside this module sees the library underneath; everything here is in world space.
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -28,11 +32,13 @@ struct NavAgentKind {
 };
 
 struct NavMeshSettings {
-    float cellSize = 0.15f;    // across; the mesh follows walls to this
+    float cellSize = 0.2f;     // across; the mesh follows walls to this
     float cellHeight = 0.02f;  // up; agents stand this close to the true floor
     float maxSlope = 45.0f;    // degrees
     float reach = 2.0f;        // how far off the mesh a query's end may lie and still be taken
     int maxCached = 8;         // bakes kept for geometry that comes back
+    std::string cacheDir;      // where bakes are kept between runs, by the hash of what they were
+                               // baked from; empty: none kept
 };
 
 // A way between two points that the floor does not join (a jump down, a ladder), walked
@@ -50,12 +56,14 @@ public:
     ~NavMesh() override;
 
     const NavMeshSettings& settings() const { return settings_; }
+    void setCacheDir(std::string dir) { settings_.cacheDir = std::move(dir); }
 
     // Bakes again if the level geometry changed since the last bake. False when there is none.
     bool refresh(const NavAgentKind& kind = {});
     // A level given as triangles (x, y, z per vertex; three indices per triangle, facing up
     // where they are floor) instead of the physics world's colliders, with its links.
-    void setGeometry(std::vector<float> vertices, std::vector<int> triangles, std::vector<NavLink> links = {});
+    void setGeometry(std::vector<float> vertices, std::vector<int> triangles,
+                     std::vector<NavLink> links = {});
     // Links added to what the colliders give; set before the next bake.
     void setLinks(std::vector<NavLink> links);
 
@@ -74,7 +82,8 @@ public:
     // The agents switched on, in the order the crowd steps them.
     const std::vector<NavMeshAgent*>& agents() const;
 
-    long bakes() const { return bakes_; }        // bakes done (a cached bake brought back is none)
+    long bakes() const { return bakes_; }          // bakes done (a cached bake brought back is none)
+    long bakesRead() const { return bakesRead_; }  // bakes read from the cache folder
     double lastBakeMs() const { return bakeMs_; }  // how long the last bake took
     std::uint64_t geometryHash() const { return hash_; }
 
@@ -93,6 +102,7 @@ private:
     NavMeshSettings settings_;
     std::unique_ptr<Impl> impl_;
     long bakes_ = 0;
+    long bakesRead_ = 0;
     double bakeMs_ = 0;
     std::uint64_t hash_ = 0;
 };

@@ -80,6 +80,7 @@ private:
     NavCrowdKind* kind_ = nullptr;
     int crowdSlot_ = -1;
     int listed_ = -1;
+    bool fresh_ = false;  // switched on this frame
     Vec3 written_{0, 0, 0};
 };
 

@@ -47,7 +47,9 @@ float clampDistance(float d) {
     return std::isfinite(d) ? std::clamp(d, 0.0f, kFarthest) : kFarthest;
 }
 
-bool allFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool allFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Drag as v *= 1 / (1 + drag dt) per step, in Bullet's damping form.
 float dampingFor(float drag, float step) {
@@ -891,7 +893,9 @@ namespace {
 // Gathers a mesh shape's triangles in its own space.
 struct TriangleGatherer : btTriangleCallback {
     std::vector<btVector3> corners;
-    void processTriangle(btVector3* t, int, int) override { corners.insert(corners.end(), {t[0], t[1], t[2]}); }
+    void processTriangle(btVector3* t, int, int) override {
+        corners.insert(corners.end(), {t[0], t[1], t[2]});
+    }
 };
 }  // namespace
 

@@ -66,9 +66,9 @@ public:
                                       LayerMask mask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Use);
 
-    // Level geometry (solid colliders without a moving body), for the navigation grid.
+    // Level geometry (solid colliders without a moving body), for the nav mesh.
     // The version changes whenever that set changes; moving one of them does not change it
-    // (a train without a body would otherwise have the grid baked every frame).
+    // (a train without a body would otherwise have the mesh baked every frame).
     std::uint64_t staticVersion();
     bool staticBounds(Vec3& lo, Vec3& hi);
     std::optional<RaycastHit> raycastStatic(Vec3 origin, Vec3 direction, float maxDistance);

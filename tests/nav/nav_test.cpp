@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "platform/nav/nav.h"
@@ -227,4 +229,46 @@ TEST(NavMeshTest, LinksJoinWhatTheFloorDoesNot) {
     f.stepSeconds(8);
     EXPECT_LT(distance(o.transform().position(), platform), 0.2f) << "it took the link";
     EXPECT_FALSE(nav.findPath({-50, 0, 0}, platform, corners)) << "start far off the mesh";
+}
+
+TEST(NavMeshTest, ABakeKeptInTheCacheFolderComesBackWithoutANewBake) {
+    // A floor with a wall across it, as triangles.
+    std::vector<float> v = {-6, 0, -6, -6, 0, 6, 6, 0, 6, 6, 0, -6};
+    std::vector<int> t = {0, 1, 2, 0, 2, 3};
+    const float wall[8][3] = {{-4, 0, -0.25f}, {4, 0, -0.25f}, {4, 0, 0.25f}, {-4, 0, 0.25f},
+                              {-4, 2, -0.25f}, {4, 2, -0.25f}, {4, 2, 0.25f}, {-4, 2, 0.25f}};
+    for (auto& p : wall) v.insert(v.end(), {p[0], p[1], p[2]});
+    for (int i : {4, 5, 6, 4, 6, 7, 4, 8, 9, 4, 9, 5, 5, 9, 10, 5, 10, 6, 6, 10, 11, 6, 11, 7, 7, 11, 8, 7, 8, 4,
+                  8, 11, 10, 8, 10, 9})
+        t.push_back(i);
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "navcache_test";
+    std::filesystem::remove_all(dir);
+    auto plan = [&](NavMesh& nav, std::vector<Vec3>& corners) {
+        nav.setCacheDir(dir.string());
+        nav.setGeometry(v, t);
+        return nav.findPath({0, 0, -4}, {0, 0, 4}, corners);
+    };
+    std::vector<Vec3> baked, read, again;
+    NavMesh first;
+    ASSERT_TRUE(plan(first, baked));
+    EXPECT_EQ(first.bakes(), 1);
+    EXPECT_GT(pathLength({0, 0, -4}, baked), 9.0f) << "round the wall";
+
+    NavMesh second;
+    ASSERT_TRUE(plan(second, read));
+    EXPECT_EQ(second.bakes(), 0);
+    EXPECT_EQ(second.bakesRead(), 1);
+    EXPECT_EQ(read, baked);
+
+    // A damaged file is baked again, not believed.
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+        std::fstream io(f.path(), std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(static_cast<std::streamoff>(std::filesystem::file_size(f.path()) / 2));
+        io.put('\x5a');
+    }
+    NavMesh third;
+    ASSERT_TRUE(plan(third, again));
+    EXPECT_EQ(third.bakes(), 1);
+    EXPECT_EQ(again, baked);
+    std::filesystem::remove_all(dir);
 }

@@ -75,10 +75,14 @@ TEST(LevelNavigation, AZombieGoesRoundARackAndThroughTheGapBesideAContainer) {
         bool (*inside)(Vec3);  // ground that is solid
     };
     const Case cases[] = {
-        {"round the rack", {-10.6f, 0, 6}, {-7.2f, 0, 6},
+        {"round the rack",
+         {-10.6f, 0, 6},
+         {-7.2f, 0, 6},
          [](Vec3 p) { return p.z < 3 || p.z > 9; },
          [](Vec3 p) { return std::abs(p.x + 9) < 0.6f && std::abs(p.z - 6) < 3; }},
-        {"through the gap", {-15, 0, -7}, {-14.8f, 0, 5},
+        {"through the gap",
+         {-15, 0, -7},
+         {-14.8f, 0, 5},
          [](Vec3 p) { return p.x < -14.25f && p.z > -5.5f && p.z < -0.5f; },
          [](Vec3 p) { return std::abs(p.x + 13) < 1.25f && std::abs(p.z + 3) < 3; }},
     };
@@ -122,7 +126,8 @@ TEST(LevelNavigation, TwentyZombiesConvergingOnThePlayerEndApart) {
         // The ring round the player holds a few; the rest wait behind them.
         EXPECT_LT(flatGap(a, centre), 6.0f) << "zombie " << i << " came for the player";
         biting += horde[i]->mode() == EnemyAgent::Mode::Attack;
-        sides.insert(static_cast<int>(std::floor((std::atan2(a.z - centre.z, a.x - centre.x) + 3.1416f) / 0.7854f)));
+        sides.insert(
+            static_cast<int>(std::floor((std::atan2(a.z - centre.z, a.x - centre.x) + 3.1416f) / 0.7854f)));
         auto* ai = horde[i]->gameObject().get<NavMeshAgent>();
         for (std::size_t j = i + 1; j < horde.size(); ++j) {
             auto* aj = horde[j]->gameObject().get<NavMeshAgent>();
