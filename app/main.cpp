@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/input/replay_recorder.h"
 #include "platform/input/script_player.h"
 #include "platform/input/script_reader.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/platform.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
@@ -300,6 +302,12 @@ int main(int argc, char** argv) {
     gs::installScene(engine, opt.assets, headless);
     if (opt.logSounds)
         if (auto* audio = engine.service<gs::AudioSystem>()) audio->setLogSounds(true);
+    // Nav mesh bakes are kept beside the game, so a level seen once loads without a new bake.
+    if (auto* nav = engine.service<gs::NavMesh>()) {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) nav->setCacheDir((exe.parent_path() / "navcache").string());
+    }
     // The sky follows the local hour; a recording and its replay must not depend on when they ran.
     if (opt.record || opt.replay)
         if (auto* device = engine.service<gs::DeviceServices>())

@@ -119,7 +119,7 @@ TEST(DayLevels, EveryLevelStartsAndItsZombiesHuntAPlayerWhoWalksIn) {
         ASSERT_GE(static_cast<int>(agents.size()), targets[level]);
 
         // The walls close the place: every zombie can walk to the start, nobody can walk out.
-        auto* nav = s.fx.e().service<NavGrid>();
+        auto* nav = s.fx.e().service<NavMesh>();
         ASSERT_TRUE(nav && nav->refresh());
         Vec3 start = s.player->transform().position();
         std::vector<Vec3> corners;
