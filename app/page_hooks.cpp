@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
@@ -18,7 +19,8 @@ std::string reply;  // what the last call returned, kept until the next
 
 extern "C" {
 // {"found", "shown", "text", "rect": [x0, y0, x1, y1] in drawable pixels from the bottom left,
-// "position": [x, y, z]} of the object at `path`.
+// "position": [x, y, z], "children": [names], "components": {class: fields}} of the object at
+// `path`.
 EMSCRIPTEN_KEEPALIVE const char* gs_inspect(const char* path) {
     nlohmann::json out = {{"found", false}};
     if (gs::GameObject* o = pageEngine ? pageEngine->find(path) : nullptr) {
@@ -31,6 +33,12 @@ EMSCRIPTEN_KEEPALIVE const char* gs_inspect(const char* path) {
         }
         gs::Vec3 p = o->transform().position();
         out["position"] = {p.x, p.y, p.z};
+        out["children"] = nlohmann::json::array();
+        for (gs::GameObject* c : o->children()) out["children"].push_back(c->name());
+        // Each component's authored and running fields, as a scene file would hold them.
+        out["components"] = nlohmann::json::object();
+        for (auto& c : o->components())
+            if (const gs::ClassInfo* info = c->classInfo()) out["components"][info->name] = gs::writeFields(*info, c.get());
     }
     reply = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return reply.c_str();

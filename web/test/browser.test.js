@@ -102,12 +102,16 @@ class Game {
     const o = await this.inspect(p);
     return o.found && o.shown;
   }
+  // Waits for `p` on screen; a full-screen advert in the way is closed as a player would, once
+  // it shows its close button.
   async waitShown(p, ms = 60000) {
     const end = Date.now() + ms;
     while (Date.now() < end) {
       if (await this.shown(p)) return;
+      await this.clearAdvert();
       await sleep(100);
     }
+    await this.screenshot("failed-" + p.replaceAll("/", "_"));
     throw new Error(`${p} not shown after ${ms / 1000} s; last lines:\n${this.lines.slice(-15).join("\n")}`);
   }
   async waitLine(text, ms = 60000) {
@@ -138,7 +142,19 @@ class Game {
       (y0 + y1) / 2,
     );
   }
+  // An advert over the screen takes every touch: a player closes it first.
+  async clearAdvert() {
+    for (let i = 0; i < 100 && (await this.shown(ADVERT)); ++i) {
+      if (await this.shown(ADVERT_CLOSE)) {
+        await this.screenshot("advert");
+        await this.tap(ADVERT_CLOSE);
+      } else {
+        await sleep(100);
+      }
+    }
+  }
   async tap(p, { settle = 400 } = {}) {
+    if (p !== ADVERT_CLOSE) await this.clearAdvert();
     const at = await this.point(p);
     await this.page.touchscreen.tap(at.x, at.y);
     await sleep(settle);
@@ -159,6 +175,8 @@ class Game {
 }
 
 const GUN_LIST = "Canvas/GunList";
+const ADVERT = "AdsManager/HouseAdvertCanvas/Advert";
+const ADVERT_CLOSE = ADVERT + "/Close";
 
 // Solo, Play, the day campaign, level 0: up to the gun-selection screen.
 async function toGunSelection(g) {
@@ -180,6 +198,18 @@ async function toGunSelection(g) {
   await g.tap("Canvas/LevelPage/ContinueButton");
   await g.waitShown(GUN_LIST);
   await sleep(500);
+}
+
+// The first object shown under `root` (depth first) that `test` accepts.
+async function findShown(g, root, test) {
+  const o = await g.inspect(root);
+  if (!o.found || !o.shown) return null;
+  if (test(o)) return root;
+  for (const c of o.children) {
+    const hit = await findShown(g, root + "/" + c, test);
+    if (hit) return hit;
+  }
+  return null;
 }
 
 const cash = async (g) => Number((await g.inspect("Canvas/CashPanel/Cash")).text);
@@ -250,13 +280,23 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
     await sleep(1500);
     await g.screenshot("06-briefing");
     await g.tap("Canvas/ObjectivePanel/SkipButton");
-    const stick = "Player/Hud/MoveStick";
-    const fire = "Player/Hud/FireButton";
+    await g.waitShown("Canvas/HUD", 30000);
+    await sleep(500);
+    const hud = await g.firstShown(["Canvas/HUD/TouchControls", "Player/Hud"]);
+    assert.ok(hud, "no touch controls on screen");
+    const stick = hud + "/MoveStick";
+    const fire = hud + "/FireButton";
     await g.waitShown(fire, 30000);
     await sleep(1500);
     await g.screenshot("07-play");
 
-    const ammo = async () => (await g.inspect("Player/Hud/Ammo")).text;
+    // The gun in hand: the one shown of the player's weapons, and the rounds it has left.
+    const gun = await findShown(g, "Player", (o) => "WeaponBehavior" in o.components);
+    assert.ok(gun, "no gun in the player's hands");
+    const ammo = async () => {
+      const { bulletsLeft, ammo } = (await g.inspect(gun)).components.WeaponBehavior;
+      return `${bulletsLeft}/${ammo}`;
+    };
     const ammoBefore = await ammo();
     const start = (await g.inspect("Player")).position;
     const at = await g.point(stick);
@@ -299,7 +339,7 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
 
   await t.test("?script=NAME plays one of the game's input scripts", async () => {
     await g.load("?script=skip_briefing&scene=GamePlay&set=SelectedLevel=3");
-    await g.waitShown("Player/Hud/FireButton", 120000);
+    await g.waitShown("Canvas/HUD", 120000);
     await g.screenshot("09-script");
     await g.waitLine("grimshot: script finished", 120000);
     // The script ends with quit: the page says the game has closed instead of a frozen frame.
@@ -312,7 +352,7 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
       { timeout: 30000 },
     );
     await g.page.setOfflineMode(true);
-    await g.reload();
+    await g.load();
     await g.waitShown("Canvas/SoloButton");
     await g.screenshot("10-offline");
     await g.page.setOfflineMode(false);
