@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench clean test-sanitize fuzz soak screenshots web web-serve test-web
+.PHONY: deps configure build play test bench clean test-sanitize fuzz soak screenshots web web-serve test-web bench-web
 
 deps:
 	@./scripts/deps.sh
@@ -56,6 +56,10 @@ WEB_BIND ?= 127.0.0.1
 WEB_PORT ?= 8080
 web-serve:
 	./scripts/web_serve.py $(WEB) --bind $(WEB_BIND) --port $(WEB_PORT)
+
+# The headless level benchmark in WebAssembly under node against the native build, as ratios.
+bench-web: deps
+	./scripts/web_bench.sh $(JOBS)
 
 # The page played in headless chromium by touch; screenshots in build-web/screenshots/.
 test-web: web

@@ -2,8 +2,8 @@
 # Builds the C and C++ libraries the browser build links (SDL2, Bullet, SQLite, Recast/Detour)
 # to WebAssembly, from Debian's own source packages at the versions the desktop build uses.
 # Each library is fetched, unpacked and built once into DEPS; later runs find its stamp and skip
-# it, so only a clean tree pays for them.
-#   scripts/web_deps.sh DEPS [JOBS]
+# it, so only a clean tree pays for them. "bench" adds the benchmark library (make bench-web).
+#   scripts/web_deps.sh DEPS [JOBS] [bench]
 set -euo pipefail
 deps="$(realpath -m "${1:?usage: web_deps.sh DEPS [JOBS]}")"
 jobs="${2:-$(nproc)}"
@@ -13,6 +13,7 @@ mkdir -p "$deps/src" "$prefix/include" "$prefix/lib"
 
 # Debian source package of each library and the desktop -dev package whose version it must match.
 libs=(libsdl2:libsdl2-dev bullet:libbullet-dev sqlite3:libsqlite3-dev recastnavigation:librecast-dev)
+[ "${3:-}" = bench ] && libs+=(benchmark:libbenchmark-dev)
 
 # The version of a binary package: what is installed, else what apt would install; a binary-only
 # rebuild (+bN) has the source version without it.
@@ -28,7 +29,7 @@ version_of() {
 # lists stay as they are.
 apt_src() {
   apt-get -q -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$deps/src/apt" \
-    -o Dir::State::Lists="$deps/src/apt/lists" "$@"
+    -o Dir::State::Lists="$deps/src/apt/lists" -o APT::Sandbox::User=root "$@"
 }
 fetched=0
 fetch() {  # fetch PACKAGE VERSION: the .dsc and its tarballs into src/
@@ -40,7 +41,10 @@ fetch() {  # fetch PACKAGE VERSION: the .dsc and its tarballs into src/
     apt_src update -qq
     fetched=1
   fi
-  (cd "$deps/src" && apt_src source --download-only "$1=$2")
+  (cd "$deps/src" && apt_src source --download-only "$1=$2" > "$deps/src/fetch.log" 2>&1) || {
+    grep -E '^(E|W):' "$deps/src/fetch.log" >&2
+    return 1
+  }
 }
 
 # unpack PACKAGE VERSION: Debian's source tree (its patches applied) in DEPS/PACKAGE-VERSION.
@@ -104,6 +108,14 @@ done
 # package only costs a warning.
 here="$(cd "$(dirname "$0")/.." && pwd)"
 recast_needed() { grep -qiE 'recast|detour' "$here"/CMakeLists.txt "$here"/*/CMakeLists.txt 2>/dev/null; }
+
+# Debian builds it without git, whose tag would name the version: the project() one stands in.
+build_benchmark() {
+  emcmake cmake -S "$1" -B "$1/b" "${release[@]}" -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+    -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LTO=OFF -DGIT_VERSION=0.0.0 > "$1/configure.log"
+  cmake --build "$1/b" -j "$jobs" > "$1/build.log"
+  cmake --install "$1/b" > /dev/null
+}
 
 for entry in "${libs[@]}"; do
   pkg="${entry%%:*}" dev="${entry#*:}"
