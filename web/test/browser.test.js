@@ -147,7 +147,8 @@ class Game {
     for (let i = 0; i < 100 && (await this.shown(ADVERT)); ++i) {
       if (await this.shown(ADVERT_CLOSE)) {
         await this.screenshot("advert");
-        await this.tap(ADVERT_CLOSE);
+        // It may have gone by itself since: then there is nothing to close.
+        await this.tap(ADVERT_CLOSE).catch(() => {});
       } else {
         await sleep(100);
       }
@@ -346,6 +347,23 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
     assert.match(await g.page.$eval("#problem", (e) => (e.hidden ? "" : e.textContent)), /has closed/);
   });
 
+  await t.test("a damaged store is set aside and play starts from defaults", async () => {
+    await g.load();
+    await g.page.evaluate(() => {
+      Module.FS.writeFile("/save/settings.db", "these are not the saves you are looking for");
+      Module.flushStore();
+    });
+    await g.page.waitForFunction(() => !Module.storeSync.pending, { timeout: 10000 });
+    await g.load();
+    await g.waitShown("Canvas/ConsentPanel/AcceptButton");
+    await g.waitLine("is damaged");
+    assert.ok(g.lines.some((l) => /settings\.db is damaged .*set it aside as \/save\/settings\.db\.corrupt-/.test(l)), g.lines.join("\n"));
+    assert.ok((await g.page.evaluate(() => Module.FS.readdir("/save"))).some((f) => f.startsWith("settings.db.corrupt-")));
+    await g.screenshot("10-damaged-store");
+    await g.tap("Canvas/ConsentPanel/AcceptButton");
+    await g.waitShown("Canvas/SoloButton");
+  });
+
   await t.test("once loaded, the game starts with no network", async () => {
     await g.page.waitForFunction(
       async () => (await navigator.serviceWorker.ready) && (await caches.keys()).some((k) => k.startsWith("grimshot-")),
@@ -354,7 +372,7 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
     await g.page.setOfflineMode(true);
     await g.load();
     await g.waitShown("Canvas/SoloButton");
-    await g.screenshot("10-offline");
+    await g.screenshot("11-offline");
     await g.page.setOfflineMode(false);
   });
 
@@ -376,6 +394,6 @@ test("without WebGL 2 the page says what is missing", async () => {
   const text = await g.page.$eval("#problem", (e) => (e.hidden ? "" : e.textContent));
   assert.match(text, /needs WebGL 2/);
   assert.equal(await g.page.evaluate(() => !!document.querySelector('script[src="grimshot.js"]')), false);
-  await g.screenshot("11-no-webgl2");
+  await g.screenshot("12-no-webgl2");
   await g.close();
 });
