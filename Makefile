@@ -45,7 +45,8 @@ soak: deps
 screenshots: build
 	./scripts/screenshots.sh $(BUILD)
 
-# The browser build into build-web/: the libraries built to WebAssembly once (build-web/deps),
+# The browser build into build-web/: the libraries built to WebAssembly once per machine (kept in
+# ~/.cache/grimshot/web-deps),
 # then the game and its page (index.html, .wasm, packed assets, manifest, icons, service worker).
 WEB ?= build-web
 web:

@@ -1,5 +1,5 @@
-# The browser build's libraries: WebAssembly builds of Debian's sources (scripts/web_deps.sh)
-# under GS_WEB_DEPS, and the header-only ones linked in beside them. The targets carry the
+# The browser build's libraries: WebAssembly builds of Debian's sources (scripts/web_deps.sh,
+# which make web runs) under GS_WEB_DEPS, and the header-only ones linked in beside them. The targets carry the
 # desktop's names, so the modules link the same way on both.
 set(GS_WEB_DEPS "${CMAKE_BINARY_DIR}/deps/prefix" CACHE PATH "Where scripts/web_deps.sh installed the libraries")
 if(NOT EXISTS "${GS_WEB_DEPS}/lib/libSDL2.a")

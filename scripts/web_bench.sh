@@ -8,8 +8,10 @@ jobs="${1:-$(nproc)}"
 export NODE_PATH=/usr/share/nodejs
 ./scripts/deps.sh scripts/packages.txt
 ./scripts/deps.sh scripts/packages-web.txt
-./scripts/web_deps.sh build-web/deps "$jobs" bench
-[ -f build-web/build.ninja ] || emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+deps="${GS_WEB_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/grimshot/web-deps}"
+./scripts/web_deps.sh "$deps" "$jobs" bench
+[ -f build-web/build.ninja ] ||
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGS_WEB_DEPS="$deps/prefix" > /dev/null
 cmake -S . -B build-web > /dev/null  # finds the benchmark library built just now
 cmake --build build-web -j "$jobs" --target bench_level
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the C and C++ libraries the browser build links (SDL2, Bullet, SQLite, Recast/Detour)
 # to WebAssembly, from Debian's own source packages at the versions the desktop build uses.
-# Each library is fetched, unpacked and built once into DEPS; later runs find its stamp and skip
-# it, so only a clean tree pays for them. "bench" adds the benchmark library (make bench-web).
+# Each library is fetched, unpacked and built once into DEPS (make web keeps it in the user's
+# cache, beside ccache's, so a fresh clone finds it too); later runs find its stamp and skip it. "bench" adds the benchmark library (make bench-web).
 #   scripts/web_deps.sh DEPS [JOBS] [bench]
 set -euo pipefail
 deps="$(realpath -m "${1:?usage: web_deps.sh DEPS [JOBS]}")"
@@ -117,10 +117,12 @@ build_benchmark() {
   cmake --install "$1/b" > /dev/null
 }
 
+# A library is built again when its version or this script (its recipe) changes.
+recipe="$(sha256sum "$0" | cut -c1-12)"
 for entry in "${libs[@]}"; do
   pkg="${entry%%:*}" dev="${entry#*:}"
   ver="$(version_of "$dev")"
-  stamp="$prefix/.$pkg-${ver#*:}.built"
+  stamp="$prefix/.$pkg-${ver#*:}-$recipe.built"
   [ -f "$stamp" ] && continue
   echo "web_deps: building $pkg $ver for WebAssembly"
   start=$SECONDS
