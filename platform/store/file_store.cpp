@@ -115,6 +115,7 @@ private:
         }
         pending_.clear();
         clearPending_ = false;
+        flushStoreFile();  // in the browser, the file reaches its lasting storage now
         if (held_) log_->write("store: saved to " + location_ + " again, nothing lost");
         held_ = false;
     }
