@@ -59,6 +59,10 @@ public:
     void toggleFrameTimeOverlay() { frameTimeOverlay_ = !frameTimeOverlay_; }
     bool frameTimeOverlay() const { return frameTimeOverlay_; }
 
+    // The player's graphics quality; medium until told otherwise.
+    void setQuality(GraphicsQuality q);
+    GraphicsQuality quality() const { return quality_; }
+
     // Replaces the built-in UI painter (which draws every screen-space canvas).
     void setUiBuilder(std::function<void(UiDrawList&, Vec2 screen)> builder) {
         uiBuilder_ = std::move(builder);
@@ -71,6 +75,7 @@ private:
     void collect();
     void drawFrameTimeOverlay();
     void renderCamera(Camera& cam, std::size_t index);
+    void collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 forward);
     void runHooks(const GameObject& o, void (Component::*hook)());
 
     Engine& engine_;
@@ -81,6 +86,7 @@ private:
     UiPainter painter_;
     FrameReport report_;
     bool frameTimeOverlay_ = false;
+    GraphicsQuality quality_ = GraphicsQuality::Medium;
     float smoothedFrameMs_ = 0;
 
     // Per-frame lists, kept between frames so that steady play does not touch the heap.
