@@ -226,6 +226,7 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
         if (auto* blur = cam.gameObject().get<MotionBlur>(); blur && blur->isActiveAndEnabled())
             pass.motionBlur = blur->clampedAmount();
 
+    Vec3 forward = -Vec3(glm::transpose(pass.view)[2]);  // camera space looks along -z
     // The brightest directional light is the sun; the nearest four others light locally.
     locals_.clear();
     for (const Component* c : lights_) {
@@ -247,11 +248,21 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
         return glm::length(a.position - pass.position) - a.range <
                glm::length(b.position - pass.position) - b.range;
     });
+    // The flashlight is always among the four: it is what the player sees by.
+    if (pass.settings.flashlight && cam.gameObject().tag() == "MainCamera" && !pass.target) {
+        LightData torch{LightType::Spot,
+                        pass.position - Vec3(0, 0.25f, 0),
+                        forward,
+                        {1, 0.94f, 0.82f, 1},
+                        pass.settings.flashlightIntensity,
+                        pass.settings.flashlightRange,
+                        55};
+        locals_.insert(locals_.begin(), torch);
+    }
     pass.lights.assign(locals_.begin(),
                        locals_.begin() + std::ptrdiff_t(std::min<std::size_t>(locals_.size(), 4)));
 
     Frustum frustum(pass.projection * pass.view);
-    Vec3 forward = -Vec3(glm::transpose(pass.view)[2]);  // camera space looks along -z
     const std::string& replacement = cam.replacementShader();
     const std::string& tag = cam.replacementTag();
     report.camera = &cam;
