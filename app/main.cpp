@@ -12,6 +12,7 @@
 
 #include "game/bot/bot.h"
 #include "game/register_game.h"
+#include "game/state/graphics_quality.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/core/assets.h"
@@ -300,6 +301,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    gs::applyGraphicsQuality(engine);
 
     auto* scenes = engine.service<gs::SceneManager>();
     bool started = opt.scene ? scenes->loadSceneNow(*opt.scene) : scenes->loadSceneNow(0);

@@ -4,6 +4,7 @@
 #include "game/menus/menu_ads.h"
 #include "game/menus/menu_helpers.h"
 #include "game/state/game_manager.h"
+#include "game/state/graphics_quality.h"
 #include "game/state/stored_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/virtual_controls.h"
@@ -33,6 +34,7 @@ void MainMenus::reflect(Reflect<MainMenus>& r) {
     r.field("Sound_Off", &M::Sound_Off);
     r.field("HealthBar", &M::HealthBar);
     r.field("Sensitivity", &M::Sensitivity);
+    r.field("GraphicsQualityText", &M::GraphicsQualityText);
     r.field("HealthTxt", &M::HealthTxt);
     r.field("Popup", &M::Popup);
     r.field("Cash", &M::Cash);
@@ -68,6 +70,7 @@ void MainMenus::reflect(Reflect<MainMenus>& r) {
     r.operation("MoreGames", &M::MoreGames);
     r.operation("Vop2", &M::Vop2);
     r.operation("Vop2Banner", &M::Vop2Banner);
+    r.operation("GraphicsQuality", &M::GraphicsQuality);
 }
 
 void MainMenus::start() {
@@ -134,6 +137,15 @@ void MainMenus::CloseSettingsPanel() {
 void MainMenus::sens() {
     if (auto* s = menus::storeOf(*this); s && Sensitivity)
         s->setFloat(keys::Sensitivity, Sensitivity->value());
+}
+
+void MainMenus::GraphicsQuality() {
+    SettingsStore* s = menus::storeOf(*this);
+    if (!s) return;
+    gs::GraphicsQuality next = nextGraphicsQuality(storedGraphicsQuality(s));
+    s->setInt(keys::GraphicsQuality, int(next));
+    applyGraphicsQuality(engine());
+    menus::setText(GraphicsQualityText, graphicsQualityCaption(next));
 }
 
 void MainMenus::Sound() {
