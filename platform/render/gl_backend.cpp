@@ -3,7 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <cmath>
 #include <string_view>
 #include <unordered_map>
 
@@ -240,13 +240,6 @@ public:
     // is below one or edges are smoothed, one more pass puts it on `post_` at the window's size,
     // and the UI goes on top there, sharp.
     void beginFrame() override {
-        if (const char* d = std::getenv("GS_DBG")) {
-            int b = std::atoi(d);
-            if (b & 1) quality_.shadowMapSize = 0;
-            if (b & 2) quality_.fxaa = false;
-            if (b & 4) clouds_.reset();
-            if (b & 8) quality_.resolutionScale = 1;
-        }
         ++stats_.frames;
         nextSpriteBuffer_ = 0;
         Vec2 s = size();
@@ -581,7 +574,7 @@ private:
         sky_.set("uSkyTint", toLinear(tint));
         sky_.set("uGroundColor", toLinear(ground));
         // The horizon is the scene's haze, so far walls fade into the sky behind them.
-        Vec3 horizon = glm::mix(toLinear(tint), Vec3(1.0f), 0.45f) * 0.9f;
+        Vec3 horizon = glm::mix(toLinear(tint), Vec3(1.0f), 0.35f) * 0.75f;
         if (pass.settings.fog) horizon = toLinear(pass.settings.fogColor);
         sky_.set("uHorizon", horizon);
         sky_.set("uTime", elapsed());

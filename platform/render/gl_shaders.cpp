@@ -266,7 +266,7 @@ void main() {
     float up = d.y;
     vec3 c = up > 0.0 ? mix(uHorizon, uSkyTint, pow(clamp(up, 0.0, 1.0), 0.5))
                       : mix(uHorizon, uGroundColor, clamp(-up * 6.0, 0.0, 1.0));
-    float s = uHasSun != 0 ? max(dot(d, sun), 0.0) : 0.0;
+    float s = uHasSun != 0 ? max(dot(r, sun), 0.0) : 0.0;
     if (uStars > 0.0 && up > 0.0) {
         vec3 cell = floor(r * 220.0);
         float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
@@ -288,7 +288,7 @@ void main() {
             float disc = smoothstep(0.99955, 0.9997, s);
             vec3 across = normalize(cross(sun, vec3(0.0, 1.0, 0.0)));
             vec3 above = cross(across, sun);
-            vec2 q = vec2(dot(d, across), dot(d, above)) * 40.0;
+            vec2 q = vec2(dot(r, across), dot(r, above)) * 40.0;
             float seas = uHasClouds != 0 ? texture(uClouds, q + 0.5).r : 0.0;
             c = mix(c, vec3(0.75, 0.75, 0.7) * (1.0 - seas * 0.35), disc);
             c += vec3(0.05, 0.06, 0.09) * pow(s, 60.0);

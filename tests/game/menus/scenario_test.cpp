@@ -5,6 +5,10 @@
 #include "game/menus/chapter_bool_set.h"
 #include "game/level/game_play.h"
 #include "game/register_game.h"
+#include "game/state/graphics_quality.h"
+#include "game/state/stored_keys.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/text.h"
 #include "platform/kit/player_arsenal.h"
 #include "platform/platform.h"
 #include "platform/audio/audio.h"
@@ -164,4 +168,27 @@ TEST(MenuScenes, ChapterPathLeadsToItsLevelSelectionAndTheShop) {
     EXPECT_TRUE(s.shown("Canvas/ScopePurchaserDialog"));
     s.press("Canvas/ScopePurchaserDialog/Box/No");
     ASSERT_TRUE(s.reach("LevelSelection 1"));
+}
+
+TEST(MenuScenes, TheGraphicsButtonCyclesTheStoredQualityAndTheRendererFollows) {
+    Shipped s;
+    ASSERT_TRUE(s.open("MainMenu"));
+    auto* caption = s.fx.e().find("Canvas/SettingsPanel/Box/GraphicsButton/Text");
+    ASSERT_NE(caption, nullptr);
+    auto* renderer = s.fx.e().service<Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    s.press("Canvas/SettingsButton");
+    ASSERT_TRUE(s.shown("Canvas/SettingsPanel/Box/GraphicsButton"));
+    EXPECT_EQ(caption->get<Text>()->text(), "Graphics: Medium") << "medium on a fresh store";
+    for (auto [stored, shown] : {std::pair{2, "Graphics: High"}, std::pair{0, "Graphics: Low"},
+                                 std::pair{1, "Graphics: Medium"}}) {
+        s.press("Canvas/SettingsPanel/Box/GraphicsButton");
+        EXPECT_EQ(s.store->getInt(keys::GraphicsQuality), stored);
+        EXPECT_EQ(int(renderer->quality()), stored);
+        EXPECT_EQ(caption->get<Text>()->text(), shown);
+    }
+    // A stored value the game does not know reads as medium.
+    s.store->setInt(keys::GraphicsQuality, 7);
+    applyGraphicsQuality(s.fx.e());
+    EXPECT_EQ(renderer->quality(), GraphicsQuality::Medium);
 }
