@@ -18,6 +18,7 @@
 #include "platform/render/scene_lighting.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/ui_script.h"
 
 using namespace gs;
 using namespace gs::bench;
@@ -137,7 +138,11 @@ void playLevel(benchmark::State& state, const SceneChoice& choice, int level,
         state.SkipWithError("the scene has no such level");
         return;
     }
-    for (int i = 0; lc && i < 60 * 30 && !lc->gamestarted; ++i) e->step(1.0f / 60);
+    // The briefing is skipped as a player skips it: its SKIP button, once it shows.
+    for (int i = 0; lc && i < 60 * 30 && !lc->gamestarted; ++i) {
+        e->step(1.0f / 60);
+        if (i == 30) click(*e, "Canvas/ObjectivePanel/SkipButton");
+    }
     if (!lc || !lc->gamestarted) {
         state.SkipWithError("the level did not start");
         return;

@@ -171,6 +171,16 @@ struct GlImage : Texture::GpuHandle {
 // Extension constants (the same values in desktop GL and GLES).
 constexpr GLenum kMaxAnisotropy = 0x84FE, kMaxAnisotropyLimit = 0x84FF;
 
+// The extension list as both desktop GL 3.3 core and OpenGL ES 3.0 give it.
+bool hasExtension(std::string_view name) {
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i)
+        if (auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i))); e && name == e)
+            return true;
+    return false;
+}
+
 struct SpriteVertex {
     Vec3 position;
     Color color;
@@ -223,8 +233,7 @@ public:
         }
         glGenVertexArrays(1, &emptyVao_);
         start_ = std::chrono::steady_clock::now();
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+        if (hasExtension("GL_EXT_texture_filter_anisotropic") || hasExtension("GL_ARB_texture_filter_anisotropic"))
             glGetFloatv(kMaxAnisotropyLimit, &maxAnisotropy_);
         std::string why;
         clouds_ = TextureLibrary::global().load("clouds", &why);
