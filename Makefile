@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench clean test-sanitize fuzz soak screenshots
+.PHONY: deps configure build play test bench clean test-sanitize fuzz soak screenshots web web-serve test-web bench-web
 
 deps:
 	@./scripts/deps.sh
@@ -45,5 +45,25 @@ soak: deps
 screenshots: build
 	./scripts/screenshots.sh $(BUILD)
 
+# The browser build into build-web/: the libraries built to WebAssembly once (build-web/deps),
+# then the game and its page (index.html, .wasm, packed assets, manifest, icons, service worker).
+WEB ?= build-web
+web:
+	./scripts/web.sh $(JOBS) $(WEB)
+
+# Serves build-web/ on 127.0.0.1:8080; WEB_BIND=0.0.0.0 lets a phone on the same network in.
+WEB_BIND ?= 127.0.0.1
+WEB_PORT ?= 8080
+web-serve:
+	./scripts/web_serve.py $(WEB) --bind $(WEB_BIND) --port $(WEB_PORT)
+
+# The headless level benchmark in WebAssembly under node against the native build, as ratios.
+bench-web: deps
+	./scripts/web_bench.sh $(JOBS)
+
+# The page played in headless chromium by touch; screenshots in build-web/screenshots/.
+test-web: web
+	./scripts/test_web.sh $(WEB)
+
 clean:
-	rm -rf $(BUILD) build-release
+	rm -rf $(BUILD) build-release $(WEB)

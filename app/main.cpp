@@ -10,6 +10,14 @@
 #include <string>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <functional>
+
+#include "app/page_hooks.h"
+#endif
+
 #include "game/bot/bot.h"
 #include "game/register_game.h"
 #include "game/state/graphics_quality.h"
@@ -214,6 +222,40 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser calls back once per animation frame. main's locals outlive its return: the loop
+// below leaves main by unwinding without running their destructors, and the runtime stays up.
+void runBrowserLoop(gs::Engine& engine, std::function<bool()> goOn, std::function<void()> ended) {
+    struct Loop {
+        gs::Engine* engine;
+        std::function<bool()> goOn;
+        std::function<void()> ended;
+        double last;
+    };
+    gs::exposeToPage(engine);
+    EM_ASM({ Module.gameStarted = true; });
+    auto* loop = new Loop{&engine, std::move(goOn), std::move(ended), emscripten_get_now()};
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* l = static_cast<Loop*>(arg);
+            double now = emscripten_get_now();
+            float dt = static_cast<float>((now - l->last) / 1000.0);
+            l->last = now;
+            if (!l->goOn()) {
+                emscripten_cancel_main_loop();
+                l->ended();
+                // The page says so instead of leaving the last frame standing.
+                EM_ASM({
+                    if (Module.onGameEnded) Module.onGameEnded();
+                });
+                return;
+            }
+            l->engine->step(dt);
+        },
+        loop, 0, true);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -331,6 +373,17 @@ int main(int argc, char** argv) {
             ++frames;
         }
     } else if (!headless && !opt.frames && !opt.seconds) {
+#ifdef __EMSCRIPTEN__
+        // The page owns the loop: one step per animation frame, from now on and for good.
+        runBrowserLoop(engine, goOn, [&] {
+            if (player && player->status() == gs::ScriptPlayer::Status::Failed)
+                engine.log("grimshot: script failed: " + player->failure());
+            else if (player)
+                engine.log("grimshot: script finished");
+            else
+                engine.log("grimshot: the game quit");
+        });
+#endif
         // The player's game: real frame times, until the window closes or the game quits.
         auto last = std::chrono::steady_clock::now();
         while (goOn()) {

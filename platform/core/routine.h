@@ -1,7 +1,18 @@
 #pragma once
 // Routines: C++20 coroutines owned by a behaviour, resumed by the engine after each frame's
 // updates. They wait for the next frame, for game seconds, for real seconds or for a condition.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's standard library still keeps coroutines under experimental.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <functional>
 #include <string>
 #include <utility>

@@ -29,7 +29,7 @@ public:
         s.kind = ColliderShape::Kind::Mesh;
         s.vertices = &vertices;
         s.triangles = &triangles;
-        s.meshVersion = version_ ^ (vertices.size() << 20) ^ (triangles.size() << 40);
+        s.meshVersion = version_ ^ (std::uint64_t(vertices.size()) << 20) ^ (std::uint64_t(triangles.size()) << 40);
         return s;
     }
 

@@ -1,6 +1,10 @@
 #include "platform/render/gl_backend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2: the OpenGL ES 3.0 subset the renderer keeps to
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -152,7 +156,8 @@ GlTarget* targetOf(RenderTexture& rt, const ContextLife& alive) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t->depth, 0);
     }
     if (rt.depthOnly()) {
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;  // glDrawBuffers: OpenGL ES has no glDrawBuffer
+        glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
     }
     rt.gpu = std::move(fresh);
@@ -921,10 +926,12 @@ private:
 std::unique_ptr<RenderBackend> openGlBackend(const RenderOptions& options, std::string* error) {
     auto window = SdlWindow::open(options, error);
     if (!window) return nullptr;
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         if (error) *error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version());
         return nullptr;
     }
+#endif
     auto backend = std::make_unique<GlRenderBackend>(std::move(window));
     if (!backend->init(error)) return nullptr;
     return backend;

@@ -1,9 +1,13 @@
 #include "platform/services/device_services.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <spawn.h>
 #include <sys/socket.h>
+#endif
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -34,6 +38,10 @@ void DeviceServices::quit() {
 }
 
 bool DeviceServices::systemNetworkReachable() {
+#ifdef __EMSCRIPTEN__
+    // The page cannot list interfaces; the browser says whether it is online.
+    return EM_ASM_INT({ return typeof navigator === "object" && navigator.onLine === false ? 0 : 1; }) != 0;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool up = false;
@@ -46,6 +54,7 @@ bool DeviceServices::systemNetworkReachable() {
     }
     freeifaddrs(list);
     return up;
+#endif
 }
 
 ClockTime DeviceServices::systemLocalTime() {

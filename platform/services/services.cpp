@@ -1,5 +1,7 @@
 #include "platform/services/services.h"
 
+#include "platform/services/browser_device_services.h"
+
 namespace gs {
 
 void registerServicesClasses() {
@@ -8,6 +10,12 @@ void registerServicesClasses() {
 
 void installServices(Engine& engine, bool headless) {
     registerServicesClasses();
+#ifdef __EMSCRIPTEN__
+    if (!headless) {
+        engine.install<DeviceServices>(std::make_unique<BrowserDeviceServices>(engine));
+        engine.install<WebClient>(std::make_unique<OfflineWebClient>());
+    } else
+#endif
     if (headless) {
         engine.install<DeviceServices>(std::make_unique<HeadlessDeviceServices>(engine));
         engine.install<WebClient>(std::make_unique<OfflineWebClient>());

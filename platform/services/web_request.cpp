@@ -1,6 +1,8 @@
 #include "platform/services/web_request.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <mutex>
 
@@ -8,6 +10,7 @@
 
 namespace gs {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 void initCurlOnce() {
@@ -38,6 +41,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 }  // namespace
+#endif
 
 std::unique_ptr<WebRequest> WebRequest::get(const std::string& url, WebLimits limits) {
     std::unique_ptr<WebRequest> r(new WebRequest());
@@ -47,8 +51,14 @@ std::unique_ptr<WebRequest> WebRequest::get(const std::string& url, WebLimits li
         r->done_.store(true, std::memory_order_release);
         return r;
     }
+#ifdef __EMSCRIPTEN__
+    // The page has neither worker threads nor curl; its services are the offline ones.
+    r->error_ = "web requests are not made in the browser build";
+    r->done_.store(true, std::memory_order_release);
+#else
     initCurlOnce();
     r->worker_ = std::thread([raw = r.get(), limits] { raw->run(limits); });
+#endif
     return r;
 }
 
@@ -80,6 +90,7 @@ long WebRequest::statusCode() const {
     return isDone() ? status_ : 0;
 }
 
+#ifndef __EMSCRIPTEN__
 void WebRequest::run(WebLimits limits) {
     std::string body, failure;
     long status = 0;
@@ -130,5 +141,7 @@ void WebRequest::run(WebLimits limits) {
     status_ = status;
     done_.store(true, std::memory_order_release);
 }
+
+#endif
 
 }  // namespace gs

@@ -90,7 +90,10 @@ private:
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        if (rc != SQLITE_DONE) fail();
+        if (rc != SQLITE_DONE)
+            fail();
+        else
+            flushStoreFile();
     }
     // A write that does not reach the file keeps the game going from memory, said once.
     void fail() {
@@ -325,6 +328,8 @@ std::unique_ptr<SettingsStore> openFileStore(const std::string& path, Log& log) 
     }
     if (opened.status == Opened::Status::Unwritable)
         return inMemory(log, cannotWrite + opened.reason + "); " + kForgetful, std::move(opened.values));
+    // A fresh or set-aside file is kept at once, as any write would be.
+    flushStoreFile();
     return std::make_unique<FileStore>(path, log, opened.db, std::move(opened.values));
 }
 

@@ -50,6 +50,10 @@ std::unique_ptr<SettingsStore> openFileStore(const std::string& path, Log& log);
 // $XDG_DATA_HOME/grimshot/settings.db, else ~/.local/share/grimshot/settings.db.
 std::string defaultStorePath();
 
+// Makes the store file's last write last where the file system alone does not: the browser
+// keeps files in memory until they are copied to its IndexedDB. Does nothing on the desktop.
+void flushStoreFile();
+
 // One line per key, sorted: `Cash (int) = 5`, `Sensitivity (float) = 0.5`, `Grenade (string) = "unlocked"`.
 std::string formatStoreDump(const SettingsStore& store);
 

@@ -5,7 +5,25 @@
 
 #include "platform/store/settings_store.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace gs {
+
+#ifdef __EMSCRIPTEN__
+// The page mounts its IndexedDB-backed folder /save before the game starts (web/pre.js).
+std::string defaultStorePath() {
+    return "/save/settings.db";
+}
+
+void flushStoreFile() {
+    EM_ASM({
+        if (Module.flushStore) Module.flushStore();
+    });
+}
+#else
+void flushStoreFile() {}
 
 std::string defaultStorePath() {
     // Only an absolute data folder counts; a relative one would follow the working directory.
@@ -18,5 +36,7 @@ std::string defaultStorePath() {
     }
     return std::string(home) + "/.local/share/grimshot/settings.db";
 }
+
+#endif
 
 }  // namespace gs

@@ -1,15 +1,52 @@
 #include "platform/store/store_text.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace gs {
 
+namespace {
+// from_chars for a float; the browser build's library lacks it, so strtof stands in there with
+// from_chars' rules: no leading space, '+' or hexadecimal.
+std::from_chars_result readFloat(const char* first, const char* last, float& out) {
+#ifndef __EMSCRIPTEN__
+    return std::from_chars(first, last, out);
+#else
+    std::string text(first, last);
+    bool plain = !text.empty() && (text[0] == '-' || text[0] == '.' || (text[0] >= '0' && text[0] <= '9')) &&
+                 text.find_first_of("xX") == std::string::npos;
+    if (!plain) return {first, std::errc::invalid_argument};
+    char* end = nullptr;
+    errno = 0;
+    float f = std::strtof(text.c_str(), &end);
+    if (end == text.c_str()) return {first, std::errc::invalid_argument};
+    const char* stop = first + (end - text.c_str());
+    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    out = f;
+    return {stop, std::errc()};
+#endif
+}
+}  // namespace
+
 std::string formatStoreFloat(float value) {
     char buf[64];
+#ifndef __EMSCRIPTEN__
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     std::string s(buf, ec == std::errc() ? end : buf);
+#else
+    // The browser build's library has no float to_chars: find the shortest text that reads back
+    // as the same float, as to_chars would.
+    std::string s;
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+        s = buf;
+        if (std::strtof(buf, nullptr) == value || !std::isfinite(value)) break;
+    }
+    if (!std::isfinite(value)) s = std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+#endif
     if (!std::isfinite(value) || s.find('.') != std::string::npos) return s;
     auto e = s.find('e');
     s.insert(e == std::string::npos ? s.size() : e, ".0");
@@ -144,7 +181,7 @@ std::optional<StoreValue> parseStoreValue(std::string_view text, std::string& wh
         }
     } else {
         float f = 0;
-        auto [end, ec] = std::from_chars(first, last, f);
+        auto [end, ec] = readFloat(first, last, f);
         if (ec == std::errc() && end == last && std::isfinite(f)) return f;
         if (ec == std::errc::result_out_of_range && end == last) {
             why = "the float is out of range";
