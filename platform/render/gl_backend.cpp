@@ -491,6 +491,7 @@ private:
         p.set("uMainTex", 0);
         p.set("uNormalMap", 1);
         normalMaps_ = pass.quality.normalMaps;
+        p.set("uContactShade", pass.quality.ambientOcclusion ? 1 : 0);
         int n = int(pass.lights.size());
         p.set("uLightCount", n);
         Vec4 pos[4]{}, col[4]{}, spot[4]{};

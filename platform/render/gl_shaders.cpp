@@ -75,6 +75,7 @@ uniform int uShadowTaps;         // 0: no shadow map
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uSpecular;
+uniform int uContactShade;       // high quality: ambient darkens where walls meet the ground
 out vec4 fragColor;
 
 float sunShadow() {
@@ -130,6 +131,7 @@ void main() {
         }
     }
     float hemisphere = 0.75 + 0.25 * n.y;
+    if (uContactShade != 0) hemisphere *= mix(0.55, 1.0, smoothstep(0.0, 0.9, vWorld.y) * (1.0 - max(n.y, 0.0)) + max(n.y, 0.0));
     vec3 light = uAmbient * hemisphere;
     vec3 specular = vec3(0.0);
     if (uHasSun != 0) {

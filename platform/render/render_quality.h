@@ -1,7 +1,7 @@
 #pragma once
 // The graphics quality a player picks: what each level of it draws. Low is for the weakest
 // phones (no shadows, no normal maps, a smaller frame scaled up); high adds finer, softer shadows
-// that reach further and the ambient occlusion pass.
+// that reach further, angle-filtered textures and occlusion of the sky's light near the ground.
 #include "platform/core/reflect.h"
 
 namespace gs {
@@ -17,7 +17,7 @@ struct QualitySettings {
     float shadowRange = 30;     // metres around the view that cast and receive shadows
     bool normalMaps = true;
     int anisotropy = 1;  // most texture samples along a slanted surface, where the driver offers it
-    bool ambientOcclusion = false;
+    bool ambientOcclusion = false;  // the sky's light is shut out at the foot of walls and props
 
     static QualitySettings of(GraphicsQuality q);
 };
