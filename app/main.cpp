@@ -22,11 +22,12 @@
 
 #include "game/bot/bot.h"
 #include "game/register_game.h"
+#include "game/state/graphics_quality.h"
 #include "platform/audio/audio_system.h"
-#include "platform/core/assets.h"
 #include "platform/core/engine.h"
-#include "platform/core/inspect.h"
 #include "platform/core/reflect.h"
+#include "platform/core/assets.h"
+#include "platform/core/inspect.h"
 #include "platform/core/safe_text.h"
 #include "platform/input/replay_recorder.h"
 #include "platform/input/script_player.h"
@@ -378,6 +379,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    gs::applyGraphicsQuality(engine);
 
     auto* scenes = engine.service<gs::SceneManager>();
     bool started = opt.scene ? scenes->loadSceneNow(*opt.scene) : scenes->loadSceneNow(0);

@@ -212,6 +212,25 @@ int main(int argc, char** argv) {
         info("Windowed heaviest level, fps as a share of clear-only", f.counter(shipped, "clear_fps_ratio"),
              "%.3f");
     }
+    // Every shipped level windowed on each graphics quality; the goal holds on medium.
+    for (int campaign = 0; campaign < 2; ++campaign)
+        for (int level = 0; level < (campaign ? 9 : 10); ++level) {
+            std::string base = "BM_ShippedLevel/" + std::to_string(campaign) + "/" + std::to_string(level) + "/";
+            std::string value;
+            for (int q = 0; q < 3; ++q) {
+                auto fps = f.counter(base + std::to_string(q), "fps");
+                value += (q ? " / " : "") + (fps ? format("%.0f", *fps) : std::string("?"));
+            }
+            auto medium = f.counter(base + "1", "fps");
+            auto share = f.counter(base + "1", "clear_fps_ratio");
+            if (!medium) continue;
+            value += share ? format(" (%.2f of clear-only)", *share) : "";
+            bool ok = *medium >= 60;
+            missed = missed || !ok;
+            rows.push_back({std::string(campaign ? "Night" : "Day") + " level " + std::to_string(level) +
+                                " windowed, fps low / medium / high",
+                            value, ">= 60 on medium", ok ? "yes" : "NO"});
+        }
 
     std::string md = "| Figure | Value | Goal | Met |\n|---|---:|---|---|\n";
     Json out = Json::array();

@@ -27,10 +27,10 @@ skip="$(cd "$(dirname "$0")/.." && pwd)/assets/scripts/skip_briefing.txt"
 run main_menu --scene MainMenu --frames 240
 run shop --scene Inventory --seconds 2
 run gun_selection --scene GunSelection --seconds 2
-for level in ${DAY_LEVELS:-0 3 6}; do
+for level in ${DAY_LEVELS:-0 3 6 9}; do
   run "day_level_$level" --scene GamePlay --set "SelectedLevel=$level" --frames 2000 --script "$skip"
 done
-for level in ${NIGHT_LEVELS:-0 4}; do
+for level in ${NIGHT_LEVELS:-0 2 4}; do
   run "night_level_$level" --scene "GamePlay NightMode" --set "SelectedLevelNM=$level" --frames 2000 \
     --script "$skip"
 done

@@ -4,6 +4,7 @@
 #include "game/menus/menu_ads.h"
 #include "game/menus/menu_helpers.h"
 #include "game/state/game_manager.h"
+#include "game/state/graphics_quality.h"
 #include "game/state/stored_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/virtual_controls.h"
@@ -33,6 +34,7 @@ void MainMenus::reflect(Reflect<MainMenus>& r) {
     r.field("Sound_Off", &M::Sound_Off);
     r.field("HealthBar", &M::HealthBar);
     r.field("Sensitivity", &M::Sensitivity);
+    r.field("GraphicsQualityText", &M::GraphicsQualityText);
     r.field("HealthTxt", &M::HealthTxt);
     r.field("Popup", &M::Popup);
     r.field("Cash", &M::Cash);
@@ -72,6 +74,7 @@ void MainMenus::reflect(Reflect<MainMenus>& r) {
     r.operation("Wipe_Dialogue", &M::Wipe_Dialogue);
     r.operation("Wipe_Yes", &M::Wipe_Yes);
     r.operation("Wipe_No", &M::Wipe_No);
+    r.operation("GraphicsQuality", &M::GraphicsQuality);
 }
 
 bool MainMenus::storyClosed = false;
@@ -141,6 +144,15 @@ void MainMenus::CloseSettingsPanel() {
 void MainMenus::sens() {
     if (auto* s = menus::storeOf(*this); s && Sensitivity)
         s->setFloat(keys::Sensitivity, Sensitivity->value());
+}
+
+void MainMenus::GraphicsQuality() {
+    SettingsStore* s = menus::storeOf(*this);
+    if (!s) return;
+    gs::GraphicsQuality next = nextGraphicsQuality(storedGraphicsQuality(s));
+    s->setInt(keys::GraphicsQuality, int(next));
+    applyGraphicsQuality(engine());
+    menus::setText(GraphicsQualityText, graphicsQualityCaption(next));
 }
 
 void MainMenus::Sound() {

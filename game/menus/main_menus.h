@@ -33,6 +33,7 @@ public:
     std::string Sound_Off;
     Ref<Slider> HealthBar;
     Ref<Slider> Sensitivity;
+    Ref<Text> GraphicsQualityText;  // the caption of the settings panel's graphics button
     Ref<Text> HealthTxt;
     Ref<Text> Popup;
     Ref<Text> Cash;
@@ -57,6 +58,8 @@ public:
     void ShowSettingsPanel();
     void CloseSettingsPanel();
     void sens();
+    // The settings panel's graphics button: low, medium, high and round again, stored and used at once.
+    void GraphicsQuality();
     void Sound();
     void HealthAdd();
     void IncreaseHealth();

@@ -54,6 +54,7 @@ std::string enableDisable(int position);
 // Settings and flags.
 inline constexpr const char* Health = "Health";
 inline constexpr const char* Sensitivity = "Sensitivity";
+inline constexpr const char* GraphicsQuality = "GraphicsQuality";  // 0 low, 1 medium, 2 high
 inline constexpr const char* GS = "GS";
 inline constexpr const char* Mode = "Mode";
 inline constexpr const char* Nos = "Nos";

@@ -62,6 +62,10 @@ public:
     // The engine's screen notice as the last frame drew it ("" when none was up).
     const std::string& drawnNotice() const { return drawnNotice_; }
 
+    // The player's graphics quality; medium until told otherwise.
+    void setQuality(GraphicsQuality q);
+    GraphicsQuality quality() const { return quality_; }
+
     // Replaces the built-in UI painter (which draws every screen-space canvas).
     void setUiBuilder(std::function<void(UiDrawList&, Vec2 screen)> builder) {
         uiBuilder_ = std::move(builder);
@@ -75,6 +79,7 @@ private:
     void drawFrameTimeOverlay();
     void drawNotice();
     void renderCamera(Camera& cam, std::size_t index);
+    void collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 forward);
     void runHooks(const GameObject& o, void (Component::*hook)());
 
     Engine& engine_;
@@ -86,6 +91,7 @@ private:
     FrameReport report_;
     bool frameTimeOverlay_ = false;
     std::string drawnNotice_;
+    GraphicsQuality quality_ = GraphicsQuality::Medium;
     float smoothedFrameMs_ = 0;
 
     // Per-frame lists, kept between frames so that steady play does not touch the heap.

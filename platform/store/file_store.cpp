@@ -478,6 +478,8 @@ std::unique_ptr<SettingsStore> openFileStore(const std::string& path, Log& log) 
         log.write("store: " + path + ": " + std::to_string(opened.refused.size()) +
                   " values beyond the range of their type read as missing (" + keys + ")");
     }
+    // A fresh or set-aside file is kept at once, as any write would be.
+    flushStoreFile();
     return std::make_unique<FileStore>(path, log, opened.db, lock, std::move(opened.values));
 }
 

@@ -94,6 +94,18 @@ TEST_F(RunnerTest, CheckScenesPassesShippedAssetsAndNamesTheBrokenField) {
     EXPECT_NE(bad.output.find("check-scenes: 2 problems"), std::string::npos) << bad.output;
 }
 
+TEST_F(RunnerTest, CheckScenesNamesAMissingNormalMap) {
+    gs::test::TempAssets copy;
+    fs::copy(GS_ASSETS_DIR, copy.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(copy.root() / "textures/wood_n.png");
+    RunResult bad = run("--check-scenes --assets " + quoted(copy.root()));
+    EXPECT_EQ(bad.code, 1) << bad.output;
+    // Both ways a surface is named: a model part's material and a prefab's own.
+    EXPECT_NE(bad.output.find("Crate.json: part material: "), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("prefabs/night/wall_wood.json"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("_NormalMap: no texture \"wood_n\""), std::string::npos) << bad.output;
+}
+
 TEST_F(RunnerTest, BadFlagsPrintUsageAndExitTwo) {
     for (const char* args : {"--bogus", "--frames", "--frames many", "--frames 2 --seconds 1"}) {
         SCOPED_TRACE(args);

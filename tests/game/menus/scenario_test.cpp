@@ -6,16 +6,19 @@
 #include "game/menus/chapter_bool_set.h"
 #include "game/menus/inventory.h"
 #include "game/register_game.h"
+#include "game/state/graphics_quality.h"
+#include "game/state/stored_keys.h"
 #include "game/weapons/weapon_behavior.h"
 #include "platform/audio/audio.h"
 #include "platform/input/virtual_controls.h"
 #include "platform/kit/first_person_player.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/text.h"
 #include "platform/kit/player_arsenal.h"
 #include "platform/platform.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render.h"
 #include "platform/render/render_backend.h"
-#include "platform/render/renderer.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
@@ -23,7 +26,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/sprite_looks.h"
-#include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_service.h"
 #include "tests/game/menus/menu_fixture.h"
@@ -483,4 +485,25 @@ TEST(MenuScenes, TheChosenModeLooksChosen) {
     EXPECT_TRUE(s.shown("Canvas/SoloButton/Selected"));
     EXPECT_FALSE(s.shown("Canvas/SquadButton/Selected"));
     EXPECT_EQ(s.store->getInt(keys::Mode), 0);
+TEST(MenuScenes, TheGraphicsButtonCyclesTheStoredQualityAndTheRendererFollows) {
+    Shipped s;
+    ASSERT_TRUE(s.open("MainMenu"));
+    auto* caption = s.fx.e().find("Canvas/SettingsPanel/Box/GraphicsButton/Text");
+    ASSERT_NE(caption, nullptr);
+    auto* renderer = s.fx.e().service<Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    s.press("Canvas/SettingsButton");
+    ASSERT_TRUE(s.shown("Canvas/SettingsPanel/Box/GraphicsButton"));
+    EXPECT_EQ(caption->get<Text>()->text(), "Graphics: Medium") << "medium on a fresh store";
+    for (auto [stored, shown] : {std::pair{2, "Graphics: High"}, std::pair{0, "Graphics: Low"},
+                                 std::pair{1, "Graphics: Medium"}}) {
+        s.press("Canvas/SettingsPanel/Box/GraphicsButton");
+        EXPECT_EQ(s.store->getInt(keys::GraphicsQuality), stored);
+        EXPECT_EQ(int(renderer->quality()), stored);
+        EXPECT_EQ(caption->get<Text>()->text(), shown);
+    }
+    // A stored value the game does not know reads as medium.
+    s.store->setInt(keys::GraphicsQuality, 7);
+    applyGraphicsQuality(s.fx.e());
+    EXPECT_EQ(renderer->quality(), GraphicsQuality::Medium);
 }
