@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <list>
 
 #include "platform/core/game_object.h"
@@ -74,6 +75,48 @@ struct BakeData {
     }
 };
 
+// The level's extent across is where something stands up from its floor (walls, props), and
+// 10 m more: a floor slab that runs on far beyond the walls (an apron under the whole compound
+// for the supply drops) would cost a bake most of its time for ground nobody reaches.
+void clipToLevel(const std::vector<float>& verts, const std::vector<int>& tris, const NavAgentKind& kind,
+                 float bmin[3], float bmax[3]) {
+    constexpr float kMargin = 10.0f;
+    auto at = [&](int i) { return &verts[static_cast<std::size_t>(i) * 3]; };
+    auto normalY = [&](const float* a, const float* b, const float* c) {
+        float e0[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+              e1[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        float n[3] = {e0[1] * e1[2] - e0[2] * e1[1], e0[2] * e1[0] - e0[0] * e1[2],
+                      e0[0] * e1[1] - e0[1] * e1[0]};
+        float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        return len > 0 ? n[1] / len : 0.0f;
+    };
+    // The lowest floor: the lowest triangle facing up.
+    float floor = std::numeric_limits<float>::max();
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const float *a = at(tris[t]), *b = at(tris[t + 1]), *c = at(tris[t + 2]);
+        if (normalY(a, b, c) > 0.7f) floor = std::min({floor, a[1], b[1], c[1]});
+    }
+    if (floor == std::numeric_limits<float>::max()) return;
+    float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    float hi[2] = {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const float* v[3] = {at(tris[t]), at(tris[t + 1]), at(tris[t + 2])};
+        if (std::abs(normalY(v[0], v[1], v[2])) > 0.5f) continue;                      // not a side
+        if (std::max({v[0][1], v[1][1], v[2][1]}) <= floor + kind.maxClimb) continue;  // a slab's edge
+        for (const float* p : v) {
+            lo[0] = std::min(lo[0], p[0]);
+            lo[1] = std::min(lo[1], p[2]);
+            hi[0] = std::max(hi[0], p[0]);
+            hi[1] = std::max(hi[1], p[2]);
+        }
+    }
+    if (lo[0] > hi[0]) return;  // flat ground and nothing on it: all of it
+    bmin[0] = std::max(bmin[0], lo[0] - kMargin);
+    bmin[2] = std::max(bmin[2], lo[1] - kMargin);
+    bmax[0] = std::min(bmax[0], hi[0] + kMargin);
+    bmax[2] = std::min(bmax[2], hi[1] + kMargin);
+}
+
 MeshPtr bake(const std::vector<float>& verts, const std::vector<int>& tris, const std::vector<NavLink>& links,
              const NavAgentKind& kind, const NavMeshSettings& s) {
     if (verts.size() < 9 || tris.size() < 3) return nullptr;
@@ -94,6 +137,7 @@ MeshPtr bake(const std::vector<float>& verts, const std::vector<int>& tris, cons
     cfg.detailSampleMaxError = cfg.ch;
     const int nverts = static_cast<int>(verts.size() / 3), ntris = static_cast<int>(tris.size() / 3);
     rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    clipToLevel(verts, tris, kind, cfg.bmin, cfg.bmax);
     // Room above the highest floor for an agent to stand on it.
     cfg.bmax[1] += kind.height;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
