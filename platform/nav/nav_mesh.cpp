@@ -376,8 +376,8 @@ dtCrowdAgentParams crowdParams(const NavAgentKind& body) {
     p.height = body.height;
     p.maxAcceleration = 8;
     p.maxSpeed = 3.5f;
-    p.collisionQueryRange =
-        body.radius * 5;  // the neighbours that matter at a walk; a wider look costs a horde dear
+    // The neighbours that matter at a run; a wider look costs a horde dear.
+    p.collisionQueryRange = body.radius * 3.5f;
     p.pathOptimizationRange = body.radius * 30;
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
