@@ -16,6 +16,7 @@
 #include <fstream>
 #include <limits>
 #include <list>
+#include <string>
 
 #include "platform/core/game_object.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -284,8 +285,12 @@ void writeCached(const std::string& dir, std::uint64_t key, const dtNavMesh& mes
     h.key = key;
     h.size = static_cast<std::uint64_t>(tile->dataSize);
     h.checksum = checksum(tile->data, h.size);
+    // Each writer its own part file: two games may bake the same level at once.
     std::filesystem::path file = cacheFile(dir, key), part = file;
-    part += ".part";
+    part += "." +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                           reinterpret_cast<std::uintptr_t>(&h)) +
+            ".part";
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
