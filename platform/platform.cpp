@@ -6,6 +6,7 @@
 #include "platform/input/desktop_input.h"
 #include "platform/input/input.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/piece_shatter.h"
 #include "platform/nav/nav.h"
 #include "platform/nav/nav_debug_view.h"
 #include "platform/physics/physics.h"
@@ -26,7 +27,7 @@ namespace {
 class WindowInputBridge : public WindowEvents {
 public:
     WindowInputBridge(VirtualControls& controls, UiService& ui, Renderer& renderer, NavDebugView* navView)
-        : input_(controls, &ui), ui_(ui), renderer_(renderer), navView_(navView) {}
+        : input_(controls, &ui), controls_(controls), ui_(ui), renderer_(renderer), navView_(navView) {}
     void keyDown(std::string_view key, bool repeat) override {
         if (key == "F3" && !repeat) renderer_.toggleFrameTimeOverlay();
         if (key == "F4" && !repeat && navView_) navView_->toggle();
@@ -54,9 +55,11 @@ public:
         ui_.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     }
     void focus(bool gained) override { input_.focus(gained); }
+    bool wantsPointerCapture() const override { return controls_.pointerCaptured(); }
 
 private:
     DesktopInput input_;
+    VirtualControls& controls_;
     UiService& ui_;
     Renderer& renderer_;
     NavDebugView* navView_;
@@ -92,6 +95,8 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
     RenderOptions render = options.render;
     render.headless = options.headless;
     Renderer& renderer = installRender(engine, render);
+    // Pieces are drawn now that the renderer is in.
+    engine.install<ShatterService>(std::make_unique<PieceShatterService>(engine));
     ui.setScreenSize(renderer.screenSize());
     if (!options.headless) {
         auto& bridge = engine.install(
