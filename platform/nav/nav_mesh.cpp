@@ -595,9 +595,27 @@ void NavMesh::stepCrowds(float dt) {
 
 // ---- the agent's side of the crowd ----------------------------------------------------------
 
+namespace {
+// An authored value as the crowd can take it: within its range, and the fallback for no number.
+float within(float v, float lo, float hi, float fallback) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+}  // namespace
+
+NavAgentKind NavMeshAgent::body() const {
+    NavAgentKind k;
+    k.radius = within(radius, 0.05f, 3.0f, k.radius);
+    k.height = within(height, 0.2f, 5.0f, k.height);  // 5 m: what the bake can tell apart at its cell height
+    return k;
+}
+
+float NavMeshAgent::topSpeed() const {
+    return within(speed, 0.0f, 100.0f, 0.0f);
+}
+
 bool NavMeshAgent::joinCrowd(NavMesh& nav) {
     NavMesh::Impl& impl = *nav.impl_;
-    NavCrowdKind& k = *kindFor(impl, {radius, height, NavAgentKind{}.maxClimb});
+    NavCrowdKind& k = *kindFor(impl, body());
     if (!k.mesh || !k.query) return false;
     float at[3];
     if (!nearestPoly(k, transform().position(), nav.settings().reach, at)) return false;
@@ -631,7 +649,7 @@ bool NavMeshAgent::joinCrowd(NavMesh& nav) {
         }
     }
     dtCrowdAgentParams p = crowdParams(k.body);
-    p.maxSpeed = std::max(speed, 0.0f);
+    p.maxSpeed = topSpeed();
     p.maxAcceleration = acceleration > 0 ? acceleration : 1000.0f;
     p.userData = this;
     int slot = k.crowd->addAgent(at, &p);
@@ -676,7 +694,7 @@ void NavMeshAgent::beforeCrowd(NavMesh& nav, float dt) {
         fresh_ = false;
         return;
     }
-    NavCrowdKind* k = kindFor(*nav.impl_, {radius, height, NavAgentKind{}.maxClimb});
+    NavCrowdKind* k = kindFor(*nav.impl_, body());
     // Once a step per kind is enough to know the level did not change.
     if (k->checkedOn != nav.impl_->step) {
         k->checkedOn = nav.impl_->step;
@@ -721,10 +739,10 @@ void NavMeshAgent::beforeCrowd(NavMesh& nav, float dt) {
     }
     dtCrowdAgentParams p = ag->params;
     float left = remainingDistance() - std::max(stoppingDistance, 0.0f);
-    float top = std::max(speed, 0.0f);
+    float top = topSpeed();
     // The end of a path that falls short lies on the mesh's rim, which the crowd steers clear
     // of: within a body's width of it is as close as it gets.
-    bool halt = isStopped || top <= 0 || !hasPath_ || left <= (partial_ ? radius : 0.01f);
+    bool halt = isStopped || top <= 0 || !hasPath_ || left <= (partial_ ? body().radius : 0.01f);
     if (!halt && autoBraking && acceleration > 0) top = std::min(top, std::sqrt(2 * acceleration * left));
     p.maxSpeed = halt ? 0.0f : top;
     p.maxAcceleration = acceleration > 0 ? acceleration : 1000.0f;
