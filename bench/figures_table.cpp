@@ -5,6 +5,7 @@
 //   figures_table build-release/bench-results
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -178,6 +179,30 @@ int main(int argc, char** argv) {
         auto bullet = f.counter("BM_RaycastBulletDirect", "rays_per_s");
         info("Ray casts per second", ours, "%.0f");
         rows.push_back({"Ray casts, ours / bare Bullet", ratio(ours, bullet), "", ""});
+    }
+    {
+        auto mesh = f.counter("BM_PathQueryYardNavMesh", "paths_per_s");
+        auto grid = f.counter("BM_PathQueryYardGrid", "paths_per_s");
+        info("Path queries per second, nav mesh (60 x 60 yard, 500 props)", mesh, "%.0f");
+        rows.push_back({"Path queries, nav mesh / the old grid", ratio(mesh, grid), "", ""});
+        for (const char* n : {"200", "1000"}) {
+            auto meshFrame = f.ms(std::string("BM_HuntOnNavMeshCrowd/") + n);
+            auto gridFrame = f.ms(std::string("BM_HuntOnGridBaseline/") + n);
+            info(std::string("Frame of ") + n + " hunting zombies on the nav mesh crowd, ms", meshFrame,
+                 "%.3f");
+            rows.push_back({std::string("  the same frame, nav mesh crowd / the old grid"),
+                            ratio(meshFrame, gridFrame), "", ""});
+        }
+        double slowest = 0;
+        for (int i = 0; i <= 18; ++i) {
+            std::string run = "BM_NavMeshBakeLevel/" + std::to_string(i);
+            auto ms = f.ms(run);
+            if (!ms) continue;
+            slowest = std::max(slowest, *ms);
+            info("Nav mesh bake, " + f.label(run) + ", ms", ms, "%.1f");
+        }
+        goal("Nav mesh bake, slowest level, ms", slowest > 0 ? std::optional<double>(slowest) : std::nullopt,
+             "%.1f", 50.0, "< 50 ms");
     }
     {
         const std::string shipped = "BM_HeaviestShippedLevel";

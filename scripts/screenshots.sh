@@ -25,6 +25,8 @@ run() {  # run NAME ARGS...: one windowed run that ends with a screenshot
 # Levels are shown in play: the script presses the briefing's SKIP and waits three seconds.
 skip="$(cd "$(dirname "$0")/.." && pwd)/assets/scripts/skip_briefing.txt"
 run main_menu --scene MainMenu --frames 240
+run shop --scene Inventory --seconds 2
+run gun_selection --scene GunSelection --seconds 2
 for level in ${DAY_LEVELS:-0 3 6}; do
   run "day_level_$level" --scene GamePlay --set "SelectedLevel=$level" --frames 2000 --script "$skip"
 done

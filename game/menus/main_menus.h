@@ -43,6 +43,9 @@ public:
     std::vector<std::string> URLS_OF_Games;
     std::vector<Ref<GameObject>> onoff;  // 0 sound-on icon, 1 sound-off icon
     bool adCalled = false;               // the exit dialog opened less than 2 seconds ago
+    Ref<GameObject> WipeDialogue;        // asks before the Delete key wipes all progress
+    // The story panel's OK closes it until the game quits, whatever the tick says.
+    static bool storyClosed;
 
     static void reflect(Reflect<MainMenus>& r);
     void start() override;
@@ -73,6 +76,9 @@ public:
     void MoreGames();
     void Vop2();
     void Vop2Banner();
+    void Wipe_Dialogue();
+    void Wipe_Yes();
+    void Wipe_No();
 
     Routine Deactive();
     Routine EnabrlAdVariabl();

@@ -27,7 +27,7 @@ void ZombieDied::start() {
 
 void ZombieDied::pay(int amount, const char* marker) {
     if (auto* store = engine().service<SettingsStore>())
-        store->setInt(keys::Cash, store->getInt(keys::Cash) + amount);
+        store->setInt(keys::Cash, keys::add(store->getInt(keys::Cash), amount));
     spawnMarker(marker);
     showCash();
     playClip();
@@ -35,7 +35,7 @@ void ZombieDied::pay(int amount, const char* marker) {
 
 void ZombieDied::Reward(const std::string& path, int rewardAmount) {
     if (auto* store = engine().service<SettingsStore>())
-        store->setInt(keys::HeadShots, store->getInt(keys::HeadShots) + rewardAmount);
+        store->setInt(keys::HeadShots, keys::add(store->getInt(keys::HeadShots), rewardAmount));
     spawnMarker(path);
     showCash();
     playClip();

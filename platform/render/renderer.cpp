@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/render/font_atlas.h"
-
+#include "platform/core/screen_notice.h"
 #include "platform/render/camera.h"
+#include "platform/render/font_atlas.h"
 #include "platform/render/frustum.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -56,10 +56,13 @@ void Renderer::beginFrame() {
     if (auto* ui = engine_.service<UiService>()) ui->setScreenSize(backend_->size());
 }
 
-bool Renderer::screenshot(const std::string& path) {
-    std::string error;
-    if (backend_->screenshot(path, &error)) return true;
-    engine_.log("render: screenshot failed: " + error);
+bool Renderer::screenshot(const std::string& path, std::string* error) {
+    std::string why;
+    if (backend_->screenshot(path, &why)) return true;
+    if (error)
+        *error = why;
+    else
+        engine_.log("render: screenshot failed: " + why);
     return false;
 }
 
@@ -147,6 +150,7 @@ void Renderer::render() {
     else
         painter_.paint(canvases_, selectables_, ui_);
     if (frameTimeOverlay_) drawFrameTimeOverlay();
+    drawNotice();
     backend_->drawUi(ui_);
     backend_->endFrame();
 }
@@ -168,6 +172,31 @@ void Renderer::drawFrameTimeOverlay() {
     back.color = {0, 0, 0, 0.6f};
     ui_.quads.push_back(back);
     font.layout(text, origin, size, {1, 1, 0.4f, 1}, ui_.quads);
+}
+
+// A dark box in the top middle, below where screens put their title and the HUD its clock,
+// over every screen's own UI.
+void Renderer::drawNotice() {
+    const auto* notice = engine_.service<ScreenNotice>();
+    if (!notice || !notice->showing(engine_.clock().unscaledTime)) {
+        drawnNotice_.clear();
+        return;
+    }
+    if (drawnNotice_ != notice->text) drawnNotice_ = notice->text;
+    const FontAtlas& font = FontAtlas::shared();
+    if (!font.loaded()) return;
+    const Vec2 screen = backend_->size();
+    const float size = std::max(16.0f, screen.y / 32);
+    const float width = font.measure(drawnNotice_, size);
+    const float pad = size * 0.6f;
+    const float top = screen.y * 0.81f;  // origin is the bottom left
+    UiQuad back;
+    back.min = {(screen.x - width) / 2 - pad, top - font.lineHeight(size) - pad};
+    back.max = {(screen.x + width) / 2 + pad, top};
+    back.color = {0.06f, 0.06f, 0.07f, 0.9f};
+    ui_.quads.push_back(back);
+    font.layout(drawnNotice_, {(screen.x - width) / 2, top - pad * 0.7f - font.ascent(size)}, size,
+                {1, 0.82f, 0.3f, 1}, ui_.quads);
 }
 
 // Hooks may add or remove components, so they walk a snapshot.

@@ -103,6 +103,12 @@ TEST(DayLevels, EveryLevelStartsAndItsZombiesHuntAPlayerWhoWalksIn) {
             << "the intro flies";
         s.skipBriefing();
         ASSERT_TRUE(s.skipped);
+        if (level == 6) {
+            // SKIP goes through the briefing: the story's second part comes first, then play.
+            EXPECT_FALSE(s.gp->gamestarted);
+            EXPECT_TRUE(s.shown("Canvas/ObjectivePanel/Level7Objective"));
+            s.skipBriefing();
+        }
         EXPECT_TRUE(s.fx.logged("Current Level Is _____ : " + std::to_string(level)));
         ASSERT_TRUE(s.gp->gamestarted);
         EXPECT_EQ(GameManager::Instance().totalEnemies, targets[level]);
@@ -113,7 +119,7 @@ TEST(DayLevels, EveryLevelStartsAndItsZombiesHuntAPlayerWhoWalksIn) {
         ASSERT_GE(static_cast<int>(agents.size()), targets[level]);
 
         // The walls close the place: every zombie can walk to the start, nobody can walk out.
-        auto* nav = s.fx.e().service<NavGrid>();
+        auto* nav = s.fx.e().service<NavMesh>();
         ASSERT_TRUE(nav && nav->refresh());
         Vec3 start = s.player->transform().position();
         std::vector<Vec3> corners;

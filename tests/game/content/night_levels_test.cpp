@@ -117,7 +117,7 @@ TEST(NightLevels, EachStartsAndItsZombiesHuntThePlayer) {
                   static_cast<std::size_t>(GamePlayNightMode::storyEnemies(n)));
 
         // The walls close the level: every zombie can reach the start, nobody can reach outside.
-        auto* nav = s.fx.e().service<NavGrid>();
+        auto* nav = s.fx.e().service<NavMesh>();
         ASSERT_TRUE(nav && nav->refresh());
         Vec3 start = s.gp->PlayerPos[static_cast<std::size_t>(n)]->transform().position();
         std::vector<Vec3> corners;
@@ -271,7 +271,7 @@ TEST(NightLevels, EveryBombMissionEndsInTheBlast) {
         s.skipBriefing();
         s.fx.stepFrames(2);
         // Both the bomb and its spot can be walked to from the start.
-        auto* nav = s.fx.e().service<NavGrid>();
+        auto* nav = s.fx.e().service<NavMesh>();
         ASSERT_TRUE(nav && nav->refresh());
         Vec3 start = s.gp->PlayerPos[static_cast<std::size_t>(n)]->transform().position();
         std::vector<Vec3> corners;
