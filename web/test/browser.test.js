@@ -179,8 +179,8 @@ const GUN_LIST = "Canvas/GunList";
 const ADVERT = "AdsManager/HouseAdvertCanvas/Advert";
 const ADVERT_CLOSE = ADVERT + "/Close";
 
-// Solo, Play, the day campaign, level 0: up to the gun-selection screen.
-async function toGunSelection(g) {
+// Solo, Play, the day campaign: up to the day levels.
+async function toLevelPage(g) {
   await g.waitShown("Canvas/SoloButton");
   if (await g.shown("Canvas/StoryPanel/CloseStory")) {
     await g.tap("Canvas/StoryPanel/CheckBox");
@@ -194,6 +194,11 @@ async function toGunSelection(g) {
   await g.waitShown("Canvas/ModePage/NextButton");
   await g.tap("Canvas/ModePage/NextButton");
   await g.waitShown("Canvas/LevelPage/DayGrid/Level0");
+}
+
+// On to level 0's gun-selection screen.
+async function toGunSelection(g) {
+  await toLevelPage(g);
   await g.tap("Canvas/LevelPage/DayGrid/Level0");
   await g.waitShown("Canvas/LevelPage/ContinueButton");
   await g.tap("Canvas/LevelPage/ContinueButton");
@@ -273,7 +278,24 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
     await g.screenshot("05-gun-kept-after-reload");
   });
 
+  await t.test("a store-page link opens in a new tab and the game stays", async () => {
+    await g.load();
+    await toLevelPage(g);
+    const pagesBefore = new Set(await browser.pages());
+    const before = pagesBefore.size;
+    await g.tap("Canvas/LevelPage/AdNo1");
+    await g.waitLine("open address https://");
+    const pages = await browser.pages();
+    assert.equal(pages.length, before + 1, "no new tab");
+    assert.ok(g.page.url().startsWith(origin));
+    assert.ok(await g.shown("Canvas/LevelPage/DayGrid/Level0"));
+    await pages.find((p) => p !== g.page && !pagesBefore.has(p))?.close();
+    await g.page.bringToFront();
+  });
+
   await t.test("touches play day level 0: the stick walks while the fire button shoots", async () => {
+    await g.load();
+    await toGunSelection(g);
     await g.tap(`${GUN_LIST}/Gun${boughtGun}`);
     await g.tap("Canvas/StartButton");
     if (await g.shown("Canvas/RecommenedGun/PlayAnyway")) await g.tap("Canvas/RecommenedGun/PlayAnyway");
