@@ -3,8 +3,10 @@
 // recordings and --until let a machine play it and tell how the run ended.
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -20,12 +22,17 @@
 
 #include "game/bot/bot.h"
 #include "game/register_game.h"
+#include "game/state/graphics_quality.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/core/assets.h"
+#include "platform/core/inspect.h"
+#include "platform/core/safe_text.h"
 #include "platform/input/replay_recorder.h"
 #include "platform/input/script_player.h"
 #include "platform/input/script_reader.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/platform.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
@@ -40,12 +47,14 @@ const char* const kUsage =
     "                [--windowed WxH] [--fullscreen] [--no-vsync] [--screenshot FILE]\n"
     "                [--script FILE | --replay FILE] [--record FILE] [--until TEXT]\n"
     "                [--bot [--bot-campaign day|night] [--bot-level N]]\n"
+    "                [--inspect PATH:Component.field]... [--log-sounds]\n"
     "       grimshot --check-scenes [--assets DIR]\n"
     "  --headless       run without a window or sound\n"
     "  --windowed WxH   open a window of that size (default 1280x720)\n"
     "  --fullscreen     fill the screen\n"
     "  --no-vsync       do not wait for the display between frames\n"
-    "  --screenshot F   after the last frame (--frames N), write it to the PNG file F\n"
+    "  --screenshot F   after the last frame (--frames N or --seconds S), write it to the PNG\n"
+    "                   file F\n"
     "  --scene NAME     start at this scene of the build list (default: build index 0)\n"
     "  --frames N       run N frames of 1/60 s (default 600)\n"
     "  --seconds S      run until S game seconds have passed\n"
@@ -59,6 +68,10 @@ const char* const kUsage =
     "  --replay FILE    play a recording made with --record (to its end unless --frames or\n"
     "                   --seconds say otherwise)\n"
     "  --until TEXT     stop the run once a log line contains TEXT\n"
+    "  --inspect SPEC   when the run ends, print a value of a live object as\n"
+    "                   PATH:Component.field = VALUE (JSON), e.g. --inspect\n"
+    "                   \"Player:FirstPersonPlayer.hitPoints\"; repeatable\n"
+    "  --log-sounds     log each sound as it starts: sound \"CLIP\" from OBJECT/PATH\n"
     "  --bot            let the bot play from the consent screen on (docs/bot.md): the day, then the\n"
     "                   night campaign, each from its highest open level; it runs until the bot is\n"
     "                   done unless --frames or --seconds say otherwise\n"
@@ -89,6 +102,8 @@ struct Options {
     bool bot = false;
     std::optional<std::string> botCampaign;
     std::optional<int> botLevel;
+    std::vector<gs::InspectSpec> inspects;
+    bool logSounds = false;
     gs::RenderOptions render;
 };
 
@@ -152,7 +167,8 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
             int w = 0, h = 0;
             char tail = 0;
             if (!value(v)) return false;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 ||
+                h > 16384) {
                 error = "--windowed needs a size like 1280x720, not \"" + v + "\"";
                 return false;
             }
@@ -193,6 +209,16 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
             }
             o.bot = true;
             o.botLevel = static_cast<int>(n);
+        } else if (a == "--inspect") {
+            if (!value(v)) return false;
+            auto spec = gs::parseInspectSpec(v, error);
+            if (!spec) {
+                error = "--inspect " + error;
+                return false;
+            }
+            o.inspects.push_back(std::move(*spec));
+        } else if (a == "--log-sounds") {
+            o.logSounds = true;
         } else if (a == "--fullscreen") {
             o.render.fullscreen = true;
         } else if (a == "--no-vsync") {
@@ -214,8 +240,8 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
         error = "--bot excludes --script and --replay";
         return false;
     }
-    if (o.screenshot && !o.frames) {
-        error = "--screenshot needs --frames N";
+    if (o.screenshot && !o.frames && !o.seconds) {
+        error = "--screenshot needs --frames N or --seconds S";
         return false;
     }
     return true;
@@ -258,6 +284,9 @@ void runBrowserLoop(gs::Engine& engine, std::function<bool()> goOn, std::functio
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails (and says so) instead of the signal killing the game
+    // half way through a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options opt;
     std::string error;
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
@@ -265,7 +294,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parseArgs(argc, argv, opt, error)) {
-        std::fprintf(stderr, "grimshot: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "grimshot: %s\n%s", gs::safeExcerpt(error, 300).c_str(), kUsage);
         return 2;
     }
 
@@ -314,6 +343,14 @@ int main(int argc, char** argv) {
     platform.render = opt.render;
     gs::installPlatform(engine, platform);
     gs::installScene(engine, opt.assets, headless);
+    if (opt.logSounds)
+        if (auto* audio = engine.service<gs::AudioSystem>()) audio->setLogSounds(true);
+    // Nav mesh bakes are kept beside the game, so a level seen once loads without a new bake.
+    if (auto* nav = engine.service<gs::NavMesh>()) {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) nav->setCacheDir((exe.parent_path() / "navcache").string());
+    }
     // The sky follows the local hour; a recording and its replay must not depend on when they ran.
     if (opt.record || opt.replay)
         if (auto* device = engine.service<gs::DeviceServices>())
@@ -338,10 +375,12 @@ int main(int argc, char** argv) {
     gs::installStore(engine, std::move(store));
     for (auto& s : opt.sets) {
         if (!gs::applyStoreAssignment(settings, s, error)) {
-            std::fprintf(stderr, "grimshot: --set %s: %s\n", s.c_str(), error.c_str());
+            std::fprintf(stderr, "grimshot: --set %s: %s\n", gs::safeExcerpt(s, 80).c_str(), error.c_str());
             return 2;
         }
     }
+
+    gs::applyGraphicsQuality(engine);
 
     auto* scenes = engine.service<gs::SceneManager>();
     bool started = opt.scene ? scenes->loadSceneNow(*opt.scene) : scenes->loadSceneNow(0);
@@ -408,10 +447,20 @@ int main(int argc, char** argv) {
     std::snprintf(summary, sizeof summary, "grimshot: ran %ld frames, %.2f game seconds", frames,
                   engine.clock().time);
     engine.log(summary);
+    // The inspected values as the run left them; one that is not there says why.
+    for (auto& spec : opt.inspects) {
+        auto value = gs::inspectValue(engine, spec, error);
+        if (value)
+            std::printf("%s = %s\n", spec.text.c_str(), value->c_str());
+        else
+            std::printf("%s: %s\n", spec.text.c_str(), error.c_str());
+    }
     if (opt.screenshot) {
         auto* renderer = engine.service<gs::Renderer>();
-        if (!renderer || !renderer->screenshot(*opt.screenshot)) {
-            std::fprintf(stderr, "grimshot: could not write the screenshot %s\n", opt.screenshot->c_str());
+        std::string why = "no renderer";
+        if (!renderer || !renderer->screenshot(*opt.screenshot, &why)) {
+            std::fprintf(stderr, "grimshot: could not write the screenshot %s (%s)\n",
+                         gs::safeExcerpt(*opt.screenshot, 160).c_str(), why.c_str());
             return 1;
         }
         engine.log("grimshot: screenshot written to " + *opt.screenshot);

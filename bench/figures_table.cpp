@@ -5,6 +5,7 @@
 //   figures_table build-release/bench-results
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -180,6 +181,30 @@ int main(int argc, char** argv) {
         rows.push_back({"Ray casts, ours / bare Bullet", ratio(ours, bullet), "", ""});
     }
     {
+        auto mesh = f.counter("BM_PathQueryYardNavMesh", "paths_per_s");
+        auto grid = f.counter("BM_PathQueryYardGrid", "paths_per_s");
+        info("Path queries per second, nav mesh (60 x 60 yard, 500 props)", mesh, "%.0f");
+        rows.push_back({"Path queries, nav mesh / the old grid", ratio(mesh, grid), "", ""});
+        for (const char* n : {"200", "1000"}) {
+            auto meshFrame = f.ms(std::string("BM_HuntOnNavMeshCrowd/") + n);
+            auto gridFrame = f.ms(std::string("BM_HuntOnGridBaseline/") + n);
+            info(std::string("Frame of ") + n + " hunting zombies on the nav mesh crowd, ms", meshFrame,
+                 "%.3f");
+            rows.push_back({std::string("  the same frame, nav mesh crowd / the old grid"),
+                            ratio(meshFrame, gridFrame), "", ""});
+        }
+        double slowest = 0;
+        for (int i = 0; i <= 18; ++i) {
+            std::string run = "BM_NavMeshBakeLevel/" + std::to_string(i);
+            auto ms = f.ms(run);
+            if (!ms) continue;
+            slowest = std::max(slowest, *ms);
+            info("Nav mesh bake, " + f.label(run) + ", ms", ms, "%.1f");
+        }
+        goal("Nav mesh bake, slowest level, ms", slowest > 0 ? std::optional<double>(slowest) : std::nullopt,
+             "%.1f", 50.0, "< 50 ms");
+    }
+    {
         const std::string shipped = "BM_HeaviestShippedLevel";
         goal("Windowed heaviest level, 1280x720, Mesa software renderer, frames per second",
              f.counter(shipped, "fps"), "%.1f", 60.0, ">= 60", true);
@@ -187,6 +212,25 @@ int main(int argc, char** argv) {
         info("Windowed heaviest level, fps as a share of clear-only", f.counter(shipped, "clear_fps_ratio"),
              "%.3f");
     }
+    // Every shipped level windowed on each graphics quality; the goal holds on medium.
+    for (int campaign = 0; campaign < 2; ++campaign)
+        for (int level = 0; level < (campaign ? 9 : 10); ++level) {
+            std::string base = "BM_ShippedLevel/" + std::to_string(campaign) + "/" + std::to_string(level) + "/";
+            std::string value;
+            for (int q = 0; q < 3; ++q) {
+                auto fps = f.counter(base + std::to_string(q), "fps");
+                value += (q ? " / " : "") + (fps ? format("%.0f", *fps) : std::string("?"));
+            }
+            auto medium = f.counter(base + "1", "fps");
+            auto share = f.counter(base + "1", "clear_fps_ratio");
+            if (!medium) continue;
+            value += share ? format(" (%.2f of clear-only)", *share) : "";
+            bool ok = *medium >= 60;
+            missed = missed || !ok;
+            rows.push_back({std::string(campaign ? "Night" : "Day") + " level " + std::to_string(level) +
+                                " windowed, fps low / medium / high",
+                            value, ">= 60 on medium", ok ? "yes" : "NO"});
+        }
 
     std::string md = "| Figure | Value | Goal | Met |\n|---|---:|---|---|\n";
     Json out = Json::array();

@@ -105,29 +105,28 @@ struct LevelInPlay {
     }
     bool ready() const { return lc && lc->gamestarted; }
 
-    // Copies of the zombie prefab around the level's own zombies, on walkable cells from which
+    // Copies of the zombie prefab around the level's own zombies, on walkable ground from which
     // the player can be reached (not on a crate top, a roof or outside the walls), seeded so each
     // run is the same.
     void addZombies(GameObject& parent, int n) {
         GameObject* prefab = &engine->service<Resources>()->prefab("prefabs/actors/zombie.json");
-        NavGrid* grid = engine->service<NavGrid>();
+        NavMesh* nav = engine->service<NavMesh>();
         GameObject* player = engine->findWithTag("Player");
         std::vector<EnemyAgent*> own = parent.getAllInChildren<EnemyAgent>();
-        if (!grid || !grid->refresh() || grid->empty() || !player || own.empty()) return;
+        if (!nav || !nav->refresh() || !player || own.empty()) return;
         const Vec3 goal = player->transform().position();
         std::mt19937 rng(17);
         std::uniform_real_distribution<float> offset(-10, 10);
         // Every spot is chosen before any zombie is made: a new zombie stands as a wall until its
-        // body is added, and the grid would be baked again for each.
+        // body is added, and the mesh would be baked again for each.
         std::vector<Vec3> corners, spots;
         for (int tries = 0; static_cast<int>(spots.size()) < n && tries < n * 50; ++tries) {
             Vec3 at = own[static_cast<std::size_t>(tries) % own.size()]->transform().position() +
                       Vec3(offset(rng), 0, offset(rng));
-            int x, z;
             bool complete = false;
-            if (!grid->cellOf(at, x, z) || !grid->walkable(x, z)) continue;
-            at = grid->cellCenter(x, z);
-            if (grid->findPath(at, goal, corners, &complete) && complete) spots.push_back(at);
+            auto floor = nav->nearestPoint(at, 0.3f);
+            if (!floor) continue;
+            if (nav->findPath(*floor, goal, corners, &complete) && complete) spots.push_back(*floor);
         }
         for (Vec3 at : spots) engine->instantiate(*prefab, at, Quat{1, 0, 0, 0}, &parent);
     }
@@ -172,6 +171,34 @@ void BM_GameplaySceneLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameplaySceneLoad)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// Baking a level's nav mesh from its colliders as the level loads (a level never seen before):
+// day levels 0 to 9, then night levels 0 to 8.
+void BM_NavMeshBakeLevel(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const SceneChoice& c = kScenes[n < 10 ? 0 : 1];
+    const int level = n < 10 ? n : n - 10;
+    auto engine = wholeGame();
+    if (!loadLevel(*engine, c, level)) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
+    for (int i = 0; i < 60; ++i) engine->step(1.0f / 60);
+    state.SetLabel(std::string(c.scene) + " level " + std::to_string(level));
+    { NavMesh nav(engine.get()); Vec3 lo, hi; nav.bounds(lo, hi); fprintf(stderr, "DBG %d %f %f %f .. %f %f %f\n", n, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z); }
+    long polygons = 0;
+    for (auto _ : state) {
+        NavMesh nav(engine.get());
+        benchmark::DoNotOptimize(nav.refresh());
+        state.PauseTiming();
+        std::vector<std::vector<Vec3>> lines;
+        nav.outlines(lines);
+        polygons = static_cast<long>(lines.size());
+        state.ResumeTiming();
+    }
+    state.counters["polygons"] = static_cast<double>(polygons);
+}
+BENCHMARK(BM_NavMeshBakeLevel)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
 
 // One frame of the heaviest level; the argument is the number of zombies in it (0: its own).
 void BM_HeaviestLevelFrame(benchmark::State& state) {

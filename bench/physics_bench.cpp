@@ -1,5 +1,5 @@
 // Ray casts through our physics world against the same rays straight through Bullet, and path
-// queries on a large walkable grid.
+// queries and bakes on the nav mesh against the walkable grid it replaced, on the same yard.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,8 +7,9 @@
 #include <limits>
 #include <random>
 
+#include "bench/baseline/nav_grid.h"
 #include "platform/core/behaviour.h"
-#include "platform/nav/nav_grid.h"
+#include "platform/nav/nav.h"
 #include "platform/physics/bullet_baseline.h"
 #include "platform/physics/physics.h"
 
@@ -195,6 +196,78 @@ void BM_PathQuery200x200(benchmark::State& state) {
 }
 BENCHMARK(BM_PathQuery200x200)->Unit(benchmark::kMicrosecond);
 
+// The 60 x 60 yard of 500 colliders as level geometry, for the navigation side by side.
+struct Yard {
+    std::unique_ptr<Engine> engine;
+    std::vector<std::pair<Vec3, Vec3>> queries;
+    Yard() {
+        EngineOptions o;
+        o.echoLog = false;
+        engine = std::make_unique<Engine>(o);
+        installPhysics(*engine);
+        installNav(*engine);
+        GameObject& ground = engine->activeScene().create("Ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.add<BoxCollider>().size = {60, 1, 60};
+        for (const Placed& p : yard()) {
+            GameObject& g = engine->activeScene().create("Prop");
+            g.transform().setPositionAndRotation(p.position, p.rotation);
+            g.add<BoxCollider>().size = p.size;
+        }
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> u(-29, 29);
+        for (int i = 0; i < 256; ++i) queries.push_back({{u(rng), 0, u(rng)}, {u(rng), 0, u(rng)}});
+    }
+};
+
+template <class Planner>
+void pathQueries(benchmark::State& state, Planner& planner, const Yard& yard) {
+    std::vector<Vec3> corners;
+    corners.reserve(256);
+    std::size_t i = 0, found = 0;
+    for (auto _ : state) {
+        found += planner.findPath(yard.queries[i].first, yard.queries[i].second, corners);
+        benchmark::DoNotOptimize(corners.data());
+        i = (i + 1) % yard.queries.size();
+    }
+    state.counters["found_share"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["paths_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_PathQueryYardNavMesh(benchmark::State& state) {
+    Yard yard;
+    NavMesh& nav = *yard.engine->service<NavMesh>();
+    nav.refresh();
+    pathQueries(state, nav, yard);
+}
+BENCHMARK(BM_PathQueryYardNavMesh)->Unit(benchmark::kMicrosecond);
+
+void BM_PathQueryYardGrid(benchmark::State& state) {
+    Yard yard;
+    NavGrid grid(yard.engine.get());
+    grid.refresh();
+    pathQueries(state, grid, yard);
+}
+BENCHMARK(BM_PathQueryYardGrid)->Unit(benchmark::kMicrosecond);
+
+// Baking the yard's nav mesh from its colliders, each time as a level never seen before.
+void BM_BakeYardNavMesh(benchmark::State& state) {
+    Yard yard;
+    long polygons = 0;
+    for (auto _ : state) {
+        NavMesh nav(yard.engine.get());
+        benchmark::DoNotOptimize(nav.refresh());
+        state.PauseTiming();
+        std::vector<std::vector<Vec3>> lines;
+        nav.outlines(lines);
+        polygons = static_cast<long>(lines.size());
+        state.ResumeTiming();
+    }
+    state.counters["polygons"] = static_cast<double>(polygons);
+}
+BENCHMARK(BM_BakeYardNavMesh)->Unit(benchmark::kMillisecond);
+
 // Collects the two ray rates so the run ends with their ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -207,16 +280,25 @@ public:
             if (r.benchmark_name().find("PhysicsWorld") != std::string::npos) world = rate;
             if (r.benchmark_name().find("BulletDirect") != std::string::npos) bullet = rate;
         }
+        for (const Run& r : runs) {
+            auto it = r.counters.find("paths_per_s");
+            if (it == r.counters.end() || r.run_type != Run::RT_Iteration) continue;
+            if (r.benchmark_name().find("YardNavMesh") != std::string::npos) meshPaths = it->second.value;
+            if (r.benchmark_name().find("YardGrid") != std::string::npos) gridPaths = it->second.value;
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (world > 0 && bullet > 0)
             std::printf("ray casts per second: PhysicsWorld %.0f, Bullet direct %.0f, ratio %.2f\n", world,
                         bullet, world / bullet);
+        if (meshPaths > 0 && gridPaths > 0)
+            std::printf("path queries per second on the yard: nav mesh %.0f, grid %.0f, ratio %.2f\n",
+                        meshPaths, gridPaths, meshPaths / gridPaths);
     }
 
 private:
-    double world = 0, bullet = 0;
+    double world = 0, bullet = 0, meshPaths = 0, gridPaths = 0;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/render/scene_lighting.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/ui_script.h"
 
 using namespace gs;
 using namespace gs::bench;
@@ -111,8 +112,9 @@ void BM_FloorSkyAndZombies(benchmark::State& state) {
 BENCHMARK(BM_FloorSkyAndZombies)->Arg(30)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // A shipped level in a hidden 1280 x 720 window once its briefing is over, the player pulling
-// the trigger every eight frames.
-void playLevel(benchmark::State& state, const SceneChoice& choice, int level) {
+// the trigger every eight frames, at a graphics quality.
+void playLevel(benchmark::State& state, const SceneChoice& choice, int level,
+               GraphicsQuality quality = GraphicsQuality::Medium) {
     GameManager::resetForTests();
     EngineOptions eo;
     eo.echoLog = false;
@@ -130,17 +132,23 @@ void playLevel(benchmark::State& state, const SceneChoice& choice, int level) {
     }
     installStore(*e, openMemoryStore());
     installScene(*e, GS_ASSETS_DIR, false);
+    e->service<Renderer>()->setQuality(quality);
     LevelController* lc = loadLevel(*e, choice, level);
     if (lc && level >= int(lc->GPLevels.size())) {
         state.SkipWithError("the scene has no such level");
         return;
     }
-    for (int i = 0; lc && i < 60 * 30 && !lc->gamestarted; ++i) e->step(1.0f / 60);
+    // The briefing is skipped as a player skips it: its SKIP button, once it shows.
+    for (int i = 0; lc && i < 60 * 30 && !lc->gamestarted; ++i) {
+        e->step(1.0f / 60);
+        if (i == 30) click(*e, "Canvas/ObjectivePanel/SkipButton");
+    }
     if (!lc || !lc->gamestarted) {
         state.SkipWithError("the level did not start");
         return;
     }
-    state.SetLabel(std::string(choice.scene) + " level " + std::to_string(level));
+    state.SetLabel(std::string(choice.scene) + " level " + std::to_string(level) + ", " +
+                   gsEnumNames(static_cast<GraphicsQuality*>(nullptr))[std::size_t(quality)]);
     VirtualControls& controls = *e->service<VirtualControls>();
     long frames = 0;
     auto start = std::chrono::steady_clock::now();
@@ -160,16 +168,17 @@ void BM_HeaviestShippedLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_HeaviestShippedLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-// Every level of both campaigns (argument 0: the day campaign, 1: the night one), for the goal
-// of 60 frames per second in each.
+// Every level of both campaigns (argument 0: the day campaign, 1: the night one) on each graphics
+// quality (third argument: 0 low, 1 medium, 2 high), for the goal of 60 frames per second in each
+// on medium.
 void BM_ShippedLevel(benchmark::State& state) {
-    playLevel(state, kScenes[state.range(0)], int(state.range(1)));
+    playLevel(state, kScenes[state.range(0)], int(state.range(1)), GraphicsQuality(state.range(2)));
 }
 BENCHMARK(BM_ShippedLevel)
-    ->ArgsProduct({{0}, benchmark::CreateDenseRange(0, 9, 1)})
-    ->ArgsProduct({{1}, benchmark::CreateDenseRange(0, 8, 1)})
+    ->ArgsProduct({{0}, benchmark::CreateDenseRange(0, 9, 1), {0, 1, 2}})
+    ->ArgsProduct({{1}, benchmark::CreateDenseRange(0, 8, 1), {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
+    ->MinTime(1.5)
     ->UseRealTime();
 
 }  // namespace

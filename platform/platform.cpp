@@ -6,7 +6,9 @@
 #include "platform/input/desktop_input.h"
 #include "platform/input/input.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/piece_shatter.h"
 #include "platform/nav/nav.h"
+#include "platform/nav/nav_debug_view.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/render/renderer.h"
@@ -24,10 +26,11 @@ namespace {
 // Hands the window's events to the touch controls and the UI, unchanged.
 class WindowInputBridge : public WindowEvents {
 public:
-    WindowInputBridge(VirtualControls& controls, UiService& ui, Renderer& renderer)
-        : input_(controls, &ui), ui_(ui), renderer_(renderer) {}
+    WindowInputBridge(VirtualControls& controls, UiService& ui, Renderer& renderer, NavDebugView* navView)
+        : input_(controls, &ui), controls_(controls), ui_(ui), renderer_(renderer), navView_(navView) {}
     void keyDown(std::string_view key, bool repeat) override {
         if (key == "F3" && !repeat) renderer_.toggleFrameTimeOverlay();
+        if (key == "F4" && !repeat && navView_) navView_->toggle();
         input_.keyDown(key, repeat);
     }
     void keyUp(std::string_view key) override { input_.keyUp(key); }
@@ -44,17 +47,22 @@ public:
     void touchMove(std::int64_t finger, Vec2 position) override { input_.touchMove(finger, position); }
     void touchUp(std::int64_t finger, Vec2 position) override { input_.touchUp(finger, position); }
     void gamepadAxis(int, std::string_view axis, float value) override { input_.gamepadAxis(axis, value); }
-    void gamepadButton(int, std::string_view button, bool down) override { input_.gamepadButton(button, down); }
+    void gamepadButton(int, std::string_view button, bool down) override {
+        input_.gamepadButton(button, down);
+    }
     void resized(int width, int height) override {
         input_.resized(width, height);
         ui_.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     }
     void focus(bool gained) override { input_.focus(gained); }
+    bool wantsPointerCapture() const override { return controls_.pointerCaptured(); }
 
 private:
     DesktopInput input_;
+    VirtualControls& controls_;
     UiService& ui_;
     Renderer& renderer_;
+    NavDebugView* navView_;
 };
 }  // namespace
 
@@ -87,9 +95,12 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
     RenderOptions render = options.render;
     render.headless = options.headless;
     Renderer& renderer = installRender(engine, render);
+    // Pieces are drawn now that the renderer is in.
+    engine.install<ShatterService>(std::make_unique<PieceShatterService>(engine));
     ui.setScreenSize(renderer.screenSize());
     if (!options.headless) {
-        auto& bridge = engine.install(std::make_unique<WindowInputBridge>(controls, ui, renderer));
+        auto& bridge = engine.install(
+            std::make_unique<WindowInputBridge>(controls, ui, renderer, engine.service<NavDebugView>()));
         renderer.setEventSink(&bridge);
     }
 }

@@ -23,8 +23,11 @@ pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/artifacts/$t" "$build/logs"
   cp -n fuzz/corpus/"$t"/* "$build/corpus/$t/" 2>/dev/null || true
-  "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$t/" "$build/corpus/$t" >"$build/logs/$t.log" 2>&1 &
+  # Scene files nest deep only when long: let the loader's inputs grow past the deep seed.
+  extra=()
+  [ "$t" = scene_loader_fuzz ] && extra=(-max_len=1048576)
+  nice -n 10 "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "${extra[@]}" -artifact_prefix="$build/artifacts/$t/" "$build/corpus/$t" >"$build/logs/$t.log" 2>&1 &
   pids+=($!)
 done
 status=0

@@ -25,13 +25,22 @@ run() {  # run NAME ARGS...: one windowed run that ends with a screenshot
 # Levels are shown in play: the script presses the briefing's SKIP and waits three seconds.
 skip="$(cd "$(dirname "$0")/.." && pwd)/assets/scripts/skip_briefing.txt"
 run main_menu --scene MainMenu --frames 240
-for level in ${DAY_LEVELS:-0 3 6}; do
+run shop --scene Inventory --seconds 2
+run gun_selection --scene GunSelection --seconds 2
+for level in ${DAY_LEVELS:-0 3 6 9}; do
   run "day_level_$level" --scene GamePlay --set "SelectedLevel=$level" --frames 2000 --script "$skip"
 done
-for level in ${NIGHT_LEVELS:-0 4}; do
+for level in ${NIGHT_LEVELS:-0 2 4}; do
   run "night_level_$level" --scene "GamePlay NightMode" --set "SelectedLevelNM=$level" --frames 2000 \
     --script "$skip"
 done
-# The kill camera: the bot plays day level 0 and the picture is taken when its first kill bullet
-# is half way to its zombie, in slow motion.
+# The kill camera: the bot plays a level and the picture is taken when a kill bullet is half way
+# to its zombie, in slow motion; the chase camera rides behind the bullet whichever way it flies
+# (north on day level 0, west on night level 1).
 run kill_camera --bot --bot-level 0 --frames 60000 --until "Kill bullet half way"
+run kill_shot_west --set UnlockedLevelNM=1 --bot --bot-campaign night --bot-level 1 --frames 60000 \
+  --until "flying west"
+# A night bomb mission's end: the bot clears night level 2, carries the bomb to the fuel boat and
+# plants it; the picture is taken as the blast breaks the boat, seen from the quay.
+run night_bomb_blast --set UnlockedLevelNM=2 --bot --bot-campaign night --bot-level 2 --frames 60000 \
+  --until "Exploding The Objects"

@@ -58,7 +58,7 @@ void HouseAdvertOverlay::build() {
 
     GameObject& strip = s.create("Banner", &canvasObject);
     strip.setActive(false);
-    rect(strip, {0, 1}, {1, 1}, {0, -45}, {0, 90});
+    rect(strip, {0, 1}, {1, 1}, {0, -kBannerHeight / 2}, {0, kBannerHeight});
     strip.add<Image>().color = {0.08f, 0.08f, 0.08f, 0.95f};
     GameObject& stripText = s.create("Text", &strip);
     rect(stripText, {0, 0}, {1, 1}, {0, 0}, {0, 0});

@@ -334,6 +334,13 @@ void Bot::gamePlay() {
         return;
     }
     briefingSeen_ = -1;
+    // At the planting spot the bomb panel waits for its button.
+    if (eyes_.shown("Canvas/BombPanel/PlantButton")) {
+        releaseAll();
+        if (!plantPressed_) plantPressed_ = press("Canvas/BombPanel/PlantButton");
+        return;
+    }
+    plantPressed_ = false;
     // Cut scenes, the planting bar and the blast take the HUD away: hands off until it is back.
     if (!eyes_.shown("Canvas/HUD")) {
         releaseAll();

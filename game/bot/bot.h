@@ -102,6 +102,7 @@ private:
     // This level's run (reset when a gameplay scene unloads).
     bool levelStarted_ = false, levelEnded_ = false;
     long briefingSeen_ = -1;
+    bool plantPressed_ = false;  // the bomb panel's button, once per showing
     long dialogSeen_ = -1;
     bool leaving_ = false;    // a click that leaves the screen was given
     bool finishing_ = false;  // on the way to the menu, to read the balance and stop

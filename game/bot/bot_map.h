@@ -1,12 +1,12 @@
 #pragma once
 // The bot's sense of the place, as a player builds one by looking around: where one can walk
-// (a walkable grid baked from the level's solid geometry), which ground it has already been
+// (the level's navigation mesh, the one the zombies walk), which ground it has already been
 // over, and the way round obstacles to a spot it wants to reach.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/nav/nav_grid.h"
 
 namespace gs {
 
@@ -27,14 +27,17 @@ public:
     std::optional<Vec3> unexplored(Vec3 from);
 
 private:
-    static constexpr int kBlock = 8;  // grid cells per explored block side (4 m)
+    static constexpr float kBlock = 4.0f;  // side of an explored block, metres
     bool ready();
     int blockOf(Vec3 p) const;
 
-    NavGrid grid_;
+    Engine& engine_;
     bool baked_ = false;
+    std::uint64_t bakedFor_ = 0;  // the level geometry the blocks were laid out for
+    Vec3 origin_{0, 0, 0};
     int blocksX_ = 0, blocksZ_ = 0;
     std::vector<char> explored_;
+    std::vector<Vec3> spots_;  // the walkable point nearest each block's middle
     std::vector<Vec3> corners_;
     Vec3 pathTo_{1e9f, 0, 1e9f};
     int pathAge_ = 0;

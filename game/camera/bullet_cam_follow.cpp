@@ -1,5 +1,8 @@
 #include "game/camera/bullet_cam_follow.h"
 
+#include <cmath>
+
+#include "game/level/level_controller.h"
 #include "game/objectives/auto_disable.h"
 #include "game/state/game_manager.h"
 #include "game/state/stored_keys.h"
@@ -91,7 +94,8 @@ void BulletCamFollow::lateUpdate() {
     if (useLastStepCameraAction && b && b->isLastStep && timecounter <= camLastStepStopTime) {
         timecounter += dt;
         Transform& t = transform();
-        t.setPosition(t.position() + cameraLastStepOffset * clamp01(dt * lastStepCamMoveSpeed));
+        t.setPosition(t.position() +
+                      heading(*target) * cameraLastStepOffset * clamp01(dt * lastStepCamMoveSpeed));
         if (Camera* cam = gameObject().get<Camera>())
             cam->fieldOfView += clamp01(lastStepCamFOVSpeed) * (lastStepCamFoV - cam->fieldOfView);
         t.lookAt(target->transform().position());
@@ -104,9 +108,19 @@ void BulletCamFollow::followSmooth(GameObject& target) {
     if (b && b->gothit) return;
     speed = b && b->isSlomoDone ? smoothSpeed : startupSpeed;
     Transform& t = transform();
-    const Vec3 goal = target.transform().position() + cameraSmoothFollowOffset;
+    const Vec3 goal = target.transform().position() + heading(target) * cameraSmoothFollowOffset;
     t.setPosition(lerp(t.position(), goal, clamp01(time().deltaTime * speed)));
     t.lookAt(target.transform().position());
+}
+
+// The authored offsets are behind and beside the bullet as it flies: turned with the bullet's
+// heading, the zombie stays in view whichever way the player faced when firing.
+Quat BulletCamFollow::heading(GameObject& target) const {
+    const BulletSlowMotion* b = bullet.get();
+    Vec3 f = b ? b->transform().forward() : target.transform().forward();
+    f.y = 0;
+    if (glm::dot(f, f) < 1e-8f) return identityQuat();
+    return angleAxis(glm::degrees(std::atan2(f.x, f.z)), vec3::up);
 }
 
 void BulletCamFollow::followDamped(GameObject& target) {
@@ -168,11 +182,18 @@ Routine BulletCamFollow::camDisable(float time, Ref<GameObject> mainUi) {
     hideAllImages();
     gameObject().setActive(false);
     GameManager& gm = GameManager::Instance();
-    if (gm.enemiesDied < gm.totalEnemies)
+    if (gm.enemiesDied < gm.totalEnemies && playGoesOn())
         if (GameObject* ui = mainUi.get()) ui->setActive(true);
     if (gm.nightMode)
         if (auto* levelSwitch = gameObject().get<AutoDisable>())
             if (GameObject* o = levelSwitch->disablObject.get()) o->setActive(nightLevelWantsExtra());
+}
+
+// A level that failed (or stopped its countdown for a dialog or briefing) while the bullet flew
+// keeps its HUD hidden: it must not come back over the fail dialog.
+bool BulletCamFollow::playGoesOn() const {
+    const LevelController* level = engine().findObjectOfType<LevelController>();
+    return !level || level->timecheck;
 }
 
 void BulletCamFollow::showImage(std::size_t index, bool visible) {

@@ -77,6 +77,8 @@ private:
     void followSmooth(GameObject& target);
     void followDamped(GameObject& target);
     void followHigh(GameObject& target);
+    Quat heading(GameObject& target) const;
+    bool playGoesOn() const;
 };
 
 }  // namespace gs

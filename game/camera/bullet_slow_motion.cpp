@@ -34,6 +34,12 @@ std::string number(float v) {
     return s.str();
 }
 
+// The flight's heading on the map, for the log: Z is north, X is east.
+const char* compassOf(Vec3 forward) {
+    if (std::abs(forward.x) > std::abs(forward.z)) return forward.x > 0 ? "east" : "west";
+    return forward.z >= 0 ? "north" : "south";
+}
+
 }  // namespace
 
 void BulletSlowMotion::reflect(Reflect<BulletSlowMotion>& r) {
@@ -227,7 +233,8 @@ void BulletSlowMotion::markHalfway() {
     } else if (d <= 0.5f * flightStart_) {
         halfwayLogged_ = true;
         const EnemyAgent* zombie = target->getInParent<EnemyAgent>();
-        log("Kill bullet half way to " + (zombie ? zombie->gameObject().name() : target->name()));
+        log("Kill bullet half way to " + (zombie ? zombie->gameObject().name() : target->name()) +
+            ", flying " + compassOf(transform().forward()));
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
-// Keeps the rain emitter around the player: drags its root along at a fixed local offset.
+// Keeps the rain emitter around the view: drags its root along at a fixed local offset. The
+// player carries one, and so do the cameras that take the view away from the player (a level's
+// intro camera during the briefing, the blast camera); of the followers that are on, the one on
+// the camera drawn on top leads, so the rain is always around what is on screen.
 #include "platform/core/behaviour.h"
 
 namespace gs {
@@ -14,7 +17,14 @@ public:
         r.field("offset", &RainFollow::offset);
     }
 
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
+    // True when this follower leads the rain it drags.
+    bool leads() const;
+
+private:
+    float rank() const;
 };
 
 }  // namespace gs

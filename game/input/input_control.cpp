@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/level/level_controller.h"
 #include "game/state/game_manager.h"
 #include "game/weapons/bullet_camera_control.h"
 #include "game/weapons/reflected_fields.h"
@@ -120,9 +121,41 @@ void InputControl::update() {
     FirstPersonPlayer* player = PlayerComponent.get();
     if (!player || player->restarting) {
         fireHold = false;
+        capturePointer();
         return;
     }
     poll(engine().service<VirtualControls>());
+    pauseKeys();
+    capturePointer();
+}
+
+void InputControl::onDisable() {
+    if (auto* vc = engine().service<VirtualControls>()) vc->setPointerCaptured(false);
+}
+
+LevelController* InputControl::level() {
+    if (!level_) level_ = engine().findObjectOfType<LevelController>();
+    return level_.get();
+}
+
+void InputControl::pauseKeys() {
+    LevelController* lc = (pausePress || menuPress) ? level() : nullptr;
+    // Bullet time runs its own clock: a pause in the middle of it would lose its slow motion.
+    if (!lc || GameManager::Instance().isBulletFired) return;
+    if (pausePress && lc->paused())
+        lc->Resume();
+    else if (lc->inPlay())
+        lc->Pause();
+}
+
+void InputControl::capturePointer() {
+    auto* vc = engine().service<VirtualControls>();
+    if (!vc) return;
+    FirstPersonPlayer* player = PlayerComponent.get();
+    LevelController* lc = level();
+    bool play = player && player->hitPoints > 0 && lc &&
+                (lc->inPlay() || (GameManager::Instance().isBulletFired && !lc->paused()));
+    vc->setPointerCaptured(play);
 }
 
 void InputControl::poll(const VirtualControls* vc) {
@@ -191,6 +224,8 @@ void InputControl::poll(const VirtualControls* vc) {
                                         "Select Weapon 7", "Select Weapon 8", "Select Weapon 9"};
     for (int i = 0; i < 9; ++i) *numbered[i] = pressed(names[i]);
     selectWeap0Press = pressed("Select Weapon 0");
+    // R and the gamepad's X ask for a reload the way the on-screen button does.
+    if (pressed("Reload")) Reloading_Click(true);
 
     movementViewRule(vc);
     zoomHold = raw("Xbox L Trigger") > 0.1f ? true : held("Zoom");

@@ -10,6 +10,7 @@
 namespace gs {
 
 class FirstPersonPlayer;
+class LevelController;
 class VirtualControls;
 
 class InputControl : public Behaviour, public PlayerCommands {
@@ -48,6 +49,7 @@ public:
 
     void start() override;
     void update() override;
+    void onDisable() override;
 
     // The current gun's start points of the kill bullet and of the bullet camera.
     GameObject* BulletInitPos();
@@ -81,6 +83,12 @@ private:
     void delayedSprint();
     GameObject* perGun(const std::vector<Ref<GameObject>>& list) const;
     GameObject* button(std::size_t index) const;
+    // Escape and Start pause and resume play; Tab and Back open the pause menu.
+    void pauseKeys();
+    // The mouse steers the view only while play is on.
+    void capturePointer();
+    LevelController* level();
+    Ref<LevelController> level_;
 };
 
 }  // namespace gs

@@ -70,7 +70,7 @@ void GamePlay::LevelCompleteWait(int blastScene) {
     if (storedInt(keys::SelectedLevel) != kLastDayLevel) {
         LevelCompleteCounter = true;
         LevelCompleted(blastScene);
-        setStoredInt(keys::Medals, storedInt(keys::Medals) + 1);
+        setStoredInt(keys::Medals, keys::add(storedInt(keys::Medals), 1));
         return;
     }
     log(" You Have Done Now Playing Cut Scene");
@@ -85,7 +85,7 @@ void GamePlay::LevelCompleteWait(int blastScene) {
 void GamePlay::EndChapter() {
     LevelCompleteCounter = true;
     LevelCompleted(0);
-    setStoredInt(keys::Medals, storedInt(keys::Medals) + 1);
+    setStoredInt(keys::Medals, keys::add(storedInt(keys::Medals), 1));
 }
 
 }  // namespace gs

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/ads/ads_manager.h"
+#include "game/level/bought_goods.h"
 #include "game/level/game_level_hooks.h"
 #include "game/level/type_writer_effects.h"
 #include "game/state/game_manager.h"
@@ -117,6 +118,7 @@ void LevelController::reflect(Reflect<LevelController>& r) {
     r.operation("MainMenu", &LevelController::MainMenu);
     r.operation("GotoChapterSelection", &LevelController::GotoChapterSelection);
     r.operation("RateUs", &LevelController::RateUs);
+    r.operation("RateLater", &LevelController::RateLater);
     r.operation("Promotion", &LevelController::Promotion);
 }
 
@@ -214,19 +216,26 @@ void LevelController::awake() {
     engine().clock().timeScale = 1;
     GameManager& gm = GameManager::Instance();
     gm.enemiesDied = 0;
+    // A level left while a kill bullet flew (restart, menu) must not hold back the next one's win.
+    gm.isBulletFired = false;
+    gm.isTPdisplaying = false;
 
     const CampaignRules& r = rules();
     SelectedLevels = useLevelNumber ? levelNumber : storedInt(r.selectedKey);
     if (useLevelNumber && r.storeTestLevel) setStoredInt(r.selectedKey, levelNumber);
     gm.CurrentLevelNumber = SelectedLevels;
-    levelNum = std::to_string(SelectedLevels + 1);
+    levelNum = std::to_string(SelectedLevels + 1LL);  // shown plus one, even for an edited INT_MAX
     if (r.cutSceneAtOnce) show(doubleRewardAlerTxt, false);
 
     Init();
+    SettingsStore* store = engine().service<SettingsStore>();
     for (int n = 0; n + kFirstGunSlot < static_cast<int>(weapon.size()); ++n) {
-        if (WeaponBehavior* w = weapon[static_cast<std::size_t>(n + kFirstGunSlot)].get())
+        if (WeaponBehavior* w = weapon[static_cast<std::size_t>(n + kFirstGunSlot)].get()) {
             w->silentShots = storedInt(keys::gun(n, keys::SilenceActDeAct).c_str()) == 1;
+            if (store) applyBoughtUpgrades(*w, *store, n);
+        }
     }
+    if (FirstPersonPlayer* player = fps.get(); player && store) applyBoughtHealth(*player, *store);
     if (r.hideBanner)
         if (AdsManager* ads = AdsManager::Instance.get()) ads->Call_HideBanner();
 }
@@ -316,6 +325,10 @@ void LevelController::StartGame() {
     LevelCompleteCounter = false;
     LevelsDetaile* l = levelRecord(GameManager::Instance().CurrentLevelNumber);
     TypeWriterEffects* tw = briefing();
+    // The briefing put the weapon camera away; whichever way play starts (typed out, SKIP, the
+    // intro camera's end or its skip), the gun comes back with it.
+    if (tw)
+        if (Camera* cam = tw->weaponcamera2.get()) cam->setEnabled(true);
     if (tw && tw->isLevelendStory) {
         show(GamePlayUiMain, true);
         show(ObjectivePanel, false);
@@ -472,10 +485,26 @@ void LevelController::showLevelEndBombScene() {
     LevelCompleteWait(1);
 }
 
+bool LevelController::paused() const {
+    GameObject* dialog = PauseDG.get();
+    return dialog && dialog->activeInHierarchy();
+}
+
+bool LevelController::inPlay() const {
+    GameObject* hud = GamePlayUiMain.get();
+    if (!gamestarted || fail || levelcompleted || gameComplete || !hud || !hud->activeInHierarchy())
+        return false;
+    for (const Ref<GameObject>* d :
+         {&LevelCompleteDG, &GameCompleteDG, &PauseDG, &TimeOverDG, &LevelFailedDG})
+        if (GameObject* o = d->get(); o && o->activeInHierarchy()) return false;
+    return true;
+}
+
 void LevelController::Pause() {
     const CampaignRules& r = rules();
     if (r.pauseInterstitial) interstitial();
     show(PauseDG, true);
+    show(GamePlayUiMain, false);  // no on-screen control under the dialog
     setListenerPaused(true);
     if (r.pauseLog) log(r.pauseLog);
     engine().clock().timeScale = 0.01f;
@@ -484,6 +513,7 @@ void LevelController::Pause() {
 void LevelController::Resume() {
     SceneFunction();
     show(PauseDG, false);
+    if (gamestarted && !fail && !levelcompleted) show(GamePlayUiMain, true);
 }
 
 void LevelController::SceneFunction() {
@@ -541,10 +571,10 @@ Routine LevelController::LevelCompletedRoutine(int blastScene) {
     int headShots = storedInt(keys::HeadShots);
     setText(levelReward, std::to_string(reward));
     setText(HeadShotsText, std::to_string(headShots));
-    setStoredInt(keys::TotalCash, headShots + reward);
+    setStoredInt(keys::TotalCash, keys::add(headShots, reward));
     int total = storedInt(keys::TotalCash);
     setText(TotalText, std::to_string(total));
-    setStoredInt(keys::Cash, storedInt(keys::Cash) + total);
+    setStoredInt(keys::Cash, keys::add(storedInt(keys::Cash), total));
 
     if ((SelectedLevels == 0 || SelectedLevels == 2 || SelectedLevels == 5 || SelectedLevels == 8) &&
         storedInt(keys::rated) == 0)
@@ -563,8 +593,8 @@ void LevelController::DoubleCoinFun() {
 
 void LevelController::DoubleCoins() {
     int total = storedInt(keys::TotalCash);
-    setStoredInt(keys::Cash, storedInt(keys::Cash) + 2 * total);
-    setText(TotalText, std::to_string(2 * total));
+    setStoredInt(keys::Cash, keys::add(storedInt(keys::Cash), 2LL * total));
+    setText(TotalText, std::to_string(2LL * total));
     show(doubleRewardAlerTxt, true);
     playOnce(levelcompleteSound);
 }
@@ -572,7 +602,7 @@ void LevelController::DoubleCoins() {
 void LevelController::Next_Level() {
     // Past the campaign's last level there is no level to play: stay on it instead of an empty scene.
     const CampaignRules& r = rules();
-    setStoredInt(r.selectedKey, std::min(SelectedLevels + 1, r.lastLevel));
+    setStoredInt(r.selectedKey, static_cast<int>(std::min<long long>(SelectedLevels + 1LL, r.lastLevel)));
     if (r.nextLevelSetsCurrent) GameManager::Instance().CurrentLevelNumber = storedInt(r.selectedKey);
     if (AsynLoadingScreen* loader = loadingScreen.get()) loader->LoadScene(loader->inventrySceneNAme);
     if (r.nextLevelInterstitial) interstitial();
@@ -601,6 +631,11 @@ void LevelController::GotoChapterSelection() {
 
 void LevelController::RateUs() {
     if (auto* device = engine().service<DeviceServices>()) device->openAddress(device->storePageAddress());
+}
+
+// "Later" on the rating dialog: the dialog goes, the level's own dialog stays.
+void LevelController::RateLater() {
+    show(RATE_US_DAILOG, false);
 }
 
 void LevelController::Promotion(std::string url) {

@@ -113,6 +113,10 @@ public:
     void showLevelEndBombScene();
     void Pause();
     void Resume();
+    // The pause dialog is up.
+    bool paused() const;
+    // Play is on: begun, the HUD up, no dialog over it, not won or lost.
+    bool inPlay() const;
     void SceneFunction();
     void Time_Over();
     Routine FailRoutine();
@@ -131,6 +135,7 @@ public:
     void MainMenu();
     void GotoChapterSelection();
     void RateUs();
+    void RateLater();
     void Promotion(std::string url);
 
     // The countdown text for `secs` seconds ("08 : 40").

@@ -118,9 +118,12 @@ GunSelection::Stat GunSelection::stat(GunStats& g, int which) {
 
 void GunSelection::start() {
     SettingsStore* s = menus::storeOf(*this);
-    if (assignCoins && s) s->setInt(keys::Cash, s->getInt(keys::Cash) + coins);
+    if (assignCoins && s) s->setInt(keys::Cash, keys::add(s->getInt(keys::Cash), coins));
     if (unlockAll) UnlockAll();
     if (s) s->setInt(keys::gun(GunNumber), 1);
+    // Guns bought in the weapon shop are owned here.
+    for (int n = 1; s && n <= menus::kSharedGuns; ++n)
+        if (menus::boughtInShop(s, n) && !menus::ownedInGunSelection(s, n)) s->setInt(keys::gun(n), 1);
     showCash();
     showMedals();
     UpdatePrices();
@@ -224,6 +227,8 @@ void GunSelection::SelectGun(int gunNum) {
     menus::showAll(HighLighters, false);
     menus::showEntry(HighLighters, gunNum, true);
     GunNumber = gunNum;
+    // The model on show is the gun whose name and price are on show, from the tap on.
+    WaitForActiveGun();
     invoke("WaitForActiveGun", 1.0f);
     GunStats& g = _gunStats[static_cast<std::size_t>(gunNum)];
     menus::setText(PriceText, std::to_string(g.GunPrice));
@@ -239,6 +244,18 @@ void GunSelection::SelectGun(int gunNum) {
     GameManager::Instance().GunNum = gunNum;
 }
 
+void GunSelection::showNotice(GameObject* notice) {
+    menus::show(noCash, false);
+    menus::show(FullUpGraded, false);
+    menus::showOwner(NoMedals, false);
+    menus::showOwner(CashAdded, false);
+    if (notice) notice->setActive(true);
+}
+
+void GunSelection::RewardVideo() {
+    menus::requestCashVideo();
+}
+
 void GunSelection::WaitForActiveGun() {
     for (auto& g : _gunStats) menus::show(g.GunModel, false);
     if (GunStats* g = gun()) menus::show(g->GunModel, true);
@@ -250,9 +267,10 @@ void GunSelection::BuyGun() {
     if (!g || !s) return;
     int cash = s->getInt(keys::Cash);
     if (cash < g->GunPrice) {
-        menus::show(noCash, true);
+        showNotice(noCash.get());
         return;
     }
+    SaveTogether purchase(s);  // the cash, the gun and its being equipped reach the file as one
     s->setInt(keys::gun(GunNumber), 1);
     s->setInt(keys::Cash, cash - g->GunPrice);
     GameManager::Instance().GunNum = GunNumber;
@@ -281,16 +299,17 @@ void GunSelection::UpgradeGun(int statistic) {
     bool full = level < 0 || level >= steps || (*st.levelNum)[static_cast<std::size_t>(level)] >= steps ||
                 level >= static_cast<int>(st.price->size());
     if (full) {
-        menus::show(FullUpGraded, true);
+        showNotice(FullUpGraded.get());
         invoke("Wait", 1.0f);
         return;
     }
     int p = (*st.price)[static_cast<std::size_t>(level)];
     int cash = s->getInt(keys::Cash);
     if (cash < p) {
-        menus::show(noCash, true);
+        showNotice(noCash.get());
         return;
     }
+    SaveTogether purchase(s);
     s->setInt(keys::Cash, cash - p);
     *st.level = level + 1;
     s->setInt(keys::gun(GunNumber, st.suffix), *st.level);
@@ -309,6 +328,7 @@ void GunSelection::SilencePurchase() {
     } else {
         int cash = s->getInt(keys::Cash);
         if (cash < g->SilencePrice) return;
+        SaveTogether purchase(s);
         s->setInt(key, 1);
         s->setInt(keys::Cash, cash - g->SilencePrice);
         showCash();
@@ -322,15 +342,18 @@ void GunSelection::MedalsToCash() {
     SettingsStore* s = menus::storeOf(*this);
     int medals = menus::readInt(s, keys::Medals);
     if (!s || medals <= 0) {
-        menus::showOwner(NoMedals, true);
+        showNotice(NoMedals ? &NoMedals->gameObject() : nullptr);
         invoke("WaitSome", 2.0f);
         return;
     }
-    s->setInt(keys::Cash, s->getInt(keys::Cash) + 500 * medals);
-    s->setInt(keys::Medals, 0);
+    {
+        SaveTogether exchange(s);
+        s->setInt(keys::Cash, keys::add(s->getInt(keys::Cash), 500LL * medals));
+        s->setInt(keys::Medals, 0);
+    }
     showMedals();
     showCash();
-    menus::showOwner(CashAdded, true);
+    showNotice(CashAdded ? &CashAdded->gameObject() : nullptr);
     invoke("WaitForCashAdded", 1.5f);
 }
 

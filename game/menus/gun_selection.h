@@ -57,7 +57,7 @@ public:
     void StartGame();
     void GoToGameplay();
     void GoToLevelSelection();
-    void RewardVideo() {}
+    void RewardVideo();
     void UnlockAll();
     void UpdatePrices();
     void GunSpecs();
@@ -79,6 +79,8 @@ private:
     };
     GunStats* gun();
     bool ownedGun(int n) const;
+    // One notice at a time in the notice line: showing one hides the others.
+    void showNotice(GameObject* notice);
     Stat stat(GunStats& g, int which);
     void showCash();
     void showMedals();

@@ -1,5 +1,6 @@
 #include "game/menus/inventory.h"
 
+#include "game/menus/menu_ads.h"
 #include "game/menus/menu_helpers.h"
 #include "game/state/game_manager.h"
 #include "platform/scene/scene_manager.h"
@@ -110,6 +111,7 @@ void Inventory::reflect(Reflect<Inventory>& r) {
     r.field("pricesOfDamage", &I::pricesOfDamage);
     r.field("InnerImagesOfDamage", &I::InnerImagesOfDamage);
     r.field("PurchasedDamage", &I::PurchasedDamage);
+    r.field("EquippedGunName", &I::EquippedGunName);
     r.operation("ShowInVentory", &I::ShowInVentory);
     r.operation("ShowEquiped", &I::ShowEquiped);
     r.operation("Back", &I::Back);
@@ -148,12 +150,16 @@ const std::string* Inventory::spriteOf(const Item& it) const {
 bool Inventory::owned(int number) const {
     if (number == 0) return true;
     const Item* it = item(number);
-    return it && menus::holds(menus::storeOf(*this), it->key, keys::unlockedText);
+    const SettingsStore* s = menus::storeOf(*this);
+    if (!it) return false;
+    return menus::holds(s, it->key, keys::unlockedText) ||
+           (number <= menus::kSharedGuns && menus::ownedInGunSelection(s, number));
 }
 
 void Inventory::start() {
     if (auto* b = EquipedButton.get()) b->setSprite(Equipted);
     if (auto* b = InventoryButton.get()) b->setSprite(NoInventorySel);
+    if (GameObject* page = EquippedWeapons.get(); page && page->activeSelf()) menus::show(AllGuns, false);
     SettingsStore* s = menus::storeOf(*this);
     if (s) s->setString(keys::Grenade, keys::unlockedText);
     engine().clock().timeScale = 1;
@@ -170,6 +176,8 @@ void Inventory::start() {
     }
     int current = menus::readInt(s, keys::CurrentGun);
     if (current >= 1 && current <= 7) showSelectedGun(*spriteOf(*item(current)));
+    showEquippedName(current >= 0 && current <= 7 ? current : 0);
+    showOwnedUpgrades();
 
     for (int g = 0; g < kUpgradeable; ++g) {
         if (!menus::holds(s, keys::sniper(g, keys::UpgradeKind::Silencer), keys::UnlockText)) continue;
@@ -204,6 +212,7 @@ void Inventory::ShowInVentory() {
     if (auto* b = EquipedButton.get()) b->setSprite(NoEquipted);
     menus::show(InventoryWeapons, true);
     menus::show(EquippedWeapons, false);
+    menus::show(AllGuns, true);
 }
 
 void Inventory::ShowEquiped() {
@@ -211,6 +220,7 @@ void Inventory::ShowEquiped() {
     if (auto* b = InventoryButton.get()) b->setSprite(NoInventorySel);
     menus::show(InventoryWeapons, false);
     menus::show(EquippedWeapons, true);
+    menus::show(AllGuns, false);  // the armory's models stay behind its own tab
 }
 
 void Inventory::Back() {
@@ -271,13 +281,13 @@ void Inventory::WaitForActiveGun() {
     menus::showEntry(DetailsOfWeapons, gunno, true);
 }
 
+// Paging shows the whole page of the new item at once: model, name, price or owned, and that
+// gun's upgrades, so what is on screen is always what Buy and Equip act on.
 void Inventory::NextGunSelection() {
     if (gunno < static_cast<int>(Weapons.size()) - 1) {
         ++gunno;
         log("Gun Number " + std::to_string(gunno));
-        menus::showAll(Weapons, false);
-        menus::showEntry(Weapons, gunno, true);
-        showBuyOrSelect(gunno);
+        showItem();
     }
     startRoutine("Wait", Wait());
 }
@@ -285,30 +295,111 @@ void Inventory::NextGunSelection() {
 void Inventory::PreGunSelection() {
     if (gunno == 0) return;
     --gunno;
+    showItem();
+}
+
+void Inventory::showItem() {
     menus::showAll(Weapons, false);
     menus::showEntry(Weapons, gunno, true);
+    showDetails(gunno);
     if (gunno == 0) {
         menus::show(BuyBtn, false);
         menus::show(PriceObj, false);
+        menus::show(SelectBtn, true);  // the default gun can be equipped again
     } else {
         showBuyOrSelect(gunno);
     }
+    showUpgradeFor(gunno);
+}
+
+void Inventory::showDetails(int number) {
+    menus::showAll(DetailsOfWeapons, false);
+    GameObject* details = menus::entry(DetailsOfWeapons, number);
+    if (!details) return;
+    details->setActive(true);
+    const Item* it = item(number);
+    GameObject* info = details->find("Info");
+    if (Text* t = info ? info->get<Text>() : nullptr) {
+        if (number == 0)
+            t->setText("Owned from the start");
+        else if (it)
+            t->setText(owned(number) ? "Owned" : "Price $" + std::to_string(priceOf(*it)));
+    }
+    if (it && owned(number)) menus::showEntry(Lock, number - 1, false);
+}
+
+// The upgrade button of an owned upgradeable gun; an open upgrade panel follows the page.
+void Inventory::showUpgradeFor(int number) {
+    const bool upgradeable = upgradeIndex(number) && owned(number);
+    for (auto& b : UpGradeButtons) menus::showOwner(b, false);
+    if (upgradeable)
+        if (auto* b = menus::entry(UpGradeButtons, number)) b->gameObject().setActive(true);
+    bool panelOpen = false;
+    for (auto& p : WeaponsUpgradeScrollers) panelOpen = panelOpen || (p && p->activeSelf());
+    if (!panelOpen) return;
+    menus::showAll(WeaponsUpgradeScrollers, false);
+    if (upgradeable) menus::showEntry(WeaponsUpgradeScrollers, number, true);
+}
+
+std::string Inventory::itemName(int number) const {
+    GameObject* details = menus::entry(DetailsOfWeapons, number);
+    GameObject* name = details ? details->find("Name") : nullptr;
+    Text* t = name ? name->get<Text>() : nullptr;
+    return t ? t->text() : std::string();
+}
+
+void Inventory::showEquippedName(int number) {
+    std::string name = itemName(number);
+    menus::setText(EquippedGunName, name.empty() ? std::string() : "EQUIPPED: " + name);
+}
+
+// Upgrades bought on an earlier visit show as owned, never for sale again.
+void Inventory::showOwnedUpgrades() {
+    SettingsStore* s = menus::storeOf(*this);
+    struct Kind {
+        keys::UpgradeKind kind;
+        const std::vector<Ref<GameObject>>& forSale;
+        const std::vector<Ref<GameObject>>& bought;
+    };
+    const Kind kinds[] = {
+        {keys::UpgradeKind::Scope, InnerImageOfScopes, PurchasedScopes},
+        {keys::UpgradeKind::Range, InnerImagesOfRange, PurchasedRanges},
+        {keys::UpgradeKind::Stability, InnerImagesOfStability, PurchasedStability},
+        {keys::UpgradeKind::Magazines, InnerImagesOfMagazines, PurchasedMagazines},
+        {keys::UpgradeKind::Damage, InnerImagesOfDamage, PurchasedDamage},
+    };
+    for (int g = 0; g < kUpgradeable; ++g)
+        for (auto& k : kinds) {
+            if (!menus::holds(s, keys::sniper(g, k.kind), keys::UnlockText)) continue;
+            menus::showEntry(k.bought, g, true);
+            menus::showEntry(k.forSale, g, false);
+        }
+}
+
+void Inventory::RewardVideo() {
+    menus::requestCashVideo();
 }
 
 void Inventory::SelectGunFun() {
     SettingsStore* s = menus::storeOf(*this);
+    // The notice line under the page says one thing at a time.
     auto equipNotice = [this] {
         menus::show(BuyBtn, false);
         menus::show(PriceObj, false);
+        menus::show(NoCoins, false);
         menus::show(GunEquiped, true);
     };
     if (gunno == 0) {
         if (s) s->setInt(keys::CurrentGun, 0);
         menus::show(BuyBtn, false);
         menus::show(PriceObj, false);
+        showEquippedName(0);
+        menus::show(NoCoins, false);
+        menus::show(GunEquiped, true);
     } else if (gunno >= 1 && gunno <= 7) {
         if (s) s->setInt(keys::CurrentGun, gunno);
         showSelectedGun(*spriteOf(*item(gunno)));
+        showEquippedName(gunno);
         equipNotice();
     } else if (gunno == 8) {
         if (auto* g = GrenadeImage.get()) g->setEnabled(true);
@@ -318,6 +409,7 @@ void Inventory::SelectGunFun() {
 }
 
 void Inventory::notEnoughCash() {
+    menus::show(GunEquiped, false);
     menus::show(NoCoins, true);
     menus::show(PopupObj, true);
     menus::setText(Popup, "Not Enough Cash");
@@ -335,8 +427,10 @@ void Inventory::Buy() {
     if (!s || cash < Price) {
         notEnoughCash();
     } else {
+        SaveTogether purchase(s);  // the cash and what it bought reach the file as one
         s->setInt(keys::Cash, cash - Price);
         s->setString(it->key, keys::unlockedText);
+        if (it->number <= menus::kSharedGuns) s->setInt(keys::gun(it->number), 1);  // owned in play too
         menus::show(BuyBtn, false);
         menus::show(PriceObj, false);
         menus::show(PopupObj, true);
@@ -346,8 +440,12 @@ void Inventory::Buy() {
         } else {
             showSelectedGun(*spriteOf(*it));
             s->setInt(keys::CurrentGun, it->number);  // a bought gun is equipped at once
+            showEquippedName(it->number);
         }
         menus::showEntry(Lock, it->number - 1, false);
+        showDetails(it->number);
+        showUpgradeFor(it->number);
+        menus::show(SelectBtn, true);
     }
     startRoutine("Deactive", Deactive());
 }
@@ -361,8 +459,9 @@ void Inventory::IncreaseHealth() {
     int cash = menus::readInt(s, keys::Cash);
     menus::show(HealthDialogue, false);
     if (s && cash > 4999) {
+        SaveTogether purchase(s);
         s->setInt(keys::Cash, cash - 5000);
-        s->setInt(keys::Health, s->getInt(keys::Health) + 20);
+        s->setInt(keys::Health, keys::add(s->getInt(keys::Health), 20));
         refreshHealth();
         return;
     }
@@ -398,6 +497,7 @@ void Inventory::buyUpgrade(int g, keys::UpgradeKind kind, const std::vector<int>
     std::string key = keys::sniper(g, kind);
     int cash = s->getInt(keys::Cash);
     if (cash >= p && s->getString(key) != keys::UnlockText) {
+        SaveTogether purchase(s);
         s->setInt(keys::Cash, cash - p);
         s->setString(key, keys::UnlockText);
         menus::showEntry(bought, g, true);
@@ -437,6 +537,7 @@ void Inventory::SilenecerActivate(int g) {
     GameObject* sw = menus::entry(EnableDisable, g);
     bool bought = s->getString(key) == keys::UnlockText;
     if (cash >= p && !bought) {
+        SaveTogether purchase(s);
         s->setInt(keys::Cash, cash - p);
         s->setString(key, keys::UnlockText);
         menus::showEntry(SilenceInnerImages, g, false);
@@ -474,7 +575,8 @@ void Inventory::Play() {
 
 void Inventory::YesForScope() {
     if (auto* s = menus::storeOf(*this)) {
-        s->setInt(keys::Cash, s->getInt(keys::Cash) - 100);  // sold on credit: may go below 0
+        SaveTogether purchase(s);
+        s->setInt(keys::Cash, keys::add(s->getInt(keys::Cash), -100));  // sold on credit: may go below 0
         for (int g = 0; g < kUpgradeable; ++g)
             s->setString(keys::sniper(g, keys::UpgradeKind::Scope), keys::UnlockText);
     }

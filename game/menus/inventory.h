@@ -68,6 +68,7 @@ public:
     std::vector<Ref<GameObject>> InnerImagesOfMagazines, PurchasedMagazines;
     std::vector<int> pricesOfDamage;
     std::vector<Ref<GameObject>> InnerImagesOfDamage, PurchasedDamage;
+    Ref<Text> EquippedGunName;  // the equipped tab's caption: the name of the gun it shows
 
     static void reflect(Reflect<Inventory>& r);
     void start() override;
@@ -76,7 +77,7 @@ public:
     void ShowInVentory();
     void ShowEquiped();
     void Back();
-    void RewardVideo() {}
+    void RewardVideo();
     void Play();
     void YesForScope();
     void NoForScope();
@@ -117,6 +118,13 @@ private:
     void buyUpgrade(int g, keys::UpgradeKind kind, const std::vector<int>& prices,
                     const std::vector<Ref<GameObject>>& forSale, const std::vector<Ref<GameObject>>& bought);
     void leaveForLevels();
+    // What the page shows for the item on show: model, details, buy or equip, upgrades.
+    void showItem();
+    void showDetails(int number);
+    void showUpgradeFor(int number);
+    void showEquippedName(int number);
+    std::string itemName(int number) const;
+    void showOwnedUpgrades();
 };
 
 }  // namespace gs

@@ -1,5 +1,7 @@
 #include "game/menus/level_selection.h"
 
+#include <algorithm>
+
 #include "game/menus/asyn_loading_screen.h"
 #include "game/menus/menu_ads.h"
 #include "game/menus/menu_helpers.h"
@@ -103,7 +105,9 @@ Level_Selection::Grid Level_Selection::nightGrid() {
 void Level_Selection::showGrid(const Grid& g) {
     menus::show(levelSelectionPanel, true);
     menus::show(*g.panel, true);
-    int u = menus::readInt(menus::storeOf(*this), g.unlockedKey);
+    // The stored value counts tiles: one edited past the grid (or below it) shows the grid's ends.
+    const int last = std::max<int>(0, static_cast<int>(g.backgrounds->size()) - 1);
+    int u = std::clamp(menus::readInt(menus::storeOf(*this), g.unlockedKey), 0, last);
     for (int i = 0; i <= u; ++i) {
         menus::showEntry(*g.locks, i, false);
         menus::showEntry(*g.backgrounds, i, true);

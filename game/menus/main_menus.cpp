@@ -4,6 +4,7 @@
 #include "game/menus/menu_ads.h"
 #include "game/menus/menu_helpers.h"
 #include "game/state/game_manager.h"
+#include "game/state/graphics_quality.h"
 #include "game/state/stored_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/virtual_controls.h"
@@ -33,6 +34,7 @@ void MainMenus::reflect(Reflect<MainMenus>& r) {
     r.field("Sound_Off", &M::Sound_Off);
     r.field("HealthBar", &M::HealthBar);
     r.field("Sensitivity", &M::Sensitivity);
+    r.field("GraphicsQualityText", &M::GraphicsQualityText);
     r.field("HealthTxt", &M::HealthTxt);
     r.field("Popup", &M::Popup);
     r.field("Cash", &M::Cash);
@@ -43,6 +45,7 @@ void MainMenus::reflect(Reflect<MainMenus>& r) {
     r.field("URLS_OF_Games", &M::URLS_OF_Games);
     r.field("onoff", &M::onoff);
     r.field("adCalled", &M::adCalled);
+    r.field("WipeDialogue", &M::WipeDialogue);
     r.operation("Play", &M::Play);
     r.operation("SoloMode", &M::SoloMode);
     r.operation("SquadMode", &M::SquadMode);
@@ -68,11 +71,23 @@ void MainMenus::reflect(Reflect<MainMenus>& r) {
     r.operation("MoreGames", &M::MoreGames);
     r.operation("Vop2", &M::Vop2);
     r.operation("Vop2Banner", &M::Vop2Banner);
+    r.operation("Wipe_Dialogue", &M::Wipe_Dialogue);
+    r.operation("Wipe_Yes", &M::Wipe_Yes);
+    r.operation("Wipe_No", &M::Wipe_No);
+    r.operation("GraphicsQuality", &M::GraphicsQuality);
 }
+
+bool MainMenus::storyClosed = false;
 
 void MainMenus::start() {
     SettingsStore* s = menus::storeOf(*this);
-    if (s && Sensitivity) s->setFloat(keys::Sensitivity, Sensitivity->value());
+    // The slider starts where the player left it; a first visit stores the slider's own value.
+    if (s && Sensitivity) {
+        if (s->hasKey(keys::Sensitivity))
+            Sensitivity->setValue(s->getFloat(keys::Sensitivity));
+        else
+            s->setFloat(keys::Sensitivity, Sensitivity->value());
+    }
     if (menus::readInt(s, keys::removeads) == 1) {
         menus::showEntry(removeitems, 0, false);
         menus::showEntry(removeitems, 1, false);
@@ -82,19 +97,14 @@ void MainMenus::start() {
     if (s && !s->hasKey(keys::GS)) s->setInt(keys::GS, 0);
     if (s && !s->hasKey(keys::Health)) s->setInt(keys::Health, 40);
     if (HealthTxt) showHealth();
-    if (menus::readInt(s, keys::GS) == 1) menus::show(StoryPanel, false);
+    if (menus::readInt(s, keys::GS) == 1 || storyClosed) menus::show(StoryPanel, false);
     showCash();
 }
 
 void MainMenus::update() {
     if (auto* controls = engine().service<VirtualControls>()) {
-        // A desktop debugging aid: wipes the progress.
-        if (controls->keyPressed(Key::Delete)) {
-            if (auto* s = menus::storeOf(*this)) {
-                s->deleteAll();
-                s->setInt(keys::Nos, 0);
-            }
-        }
+        // A desktop aid that wipes the progress, once the player says yes.
+        if (controls->keyPressed(Key::Delete)) Wipe_Dialogue();
         if (controls->keyPressed(Key::Escape)) Exit_Dialogue();
     }
     showCash();
@@ -136,6 +146,15 @@ void MainMenus::sens() {
         s->setFloat(keys::Sensitivity, Sensitivity->value());
 }
 
+void MainMenus::GraphicsQuality() {
+    SettingsStore* s = menus::storeOf(*this);
+    if (!s) return;
+    gs::GraphicsQuality next = nextGraphicsQuality(storedGraphicsQuality(s));
+    s->setInt(keys::GraphicsQuality, int(next));
+    applyGraphicsQuality(engine());
+    menus::setText(GraphicsQualityText, graphicsQualityCaption(next));
+}
+
 void MainMenus::Sound() {
     bool on = !Sound_Check;
     if (auto* audio = engine().service<AudioSystem>()) audio->setListenerPaused(!on);
@@ -155,7 +174,7 @@ void MainMenus::IncreaseHealth() {
     int cash = s->getInt(keys::Cash);
     if (cash >= 2000) {
         s->setInt(keys::Cash, cash - 2000);
-        s->setInt(keys::Health, s->getInt(keys::Health) + 20);
+        s->setInt(keys::Health, keys::add(s->getInt(keys::Health), 20));
         showHealth();
         menus::show(HealthDialogue, false);
     } else {
@@ -195,10 +214,10 @@ void MainMenus::clickCheckBox() {
     menus::showOwner(tick, true);
 }
 
+// OK closes the story for this run of the game; the tick keeps it closed for good.
 void MainMenus::GSbutton() {
-    Image* t = tick.get();
-    if (!t || !t->gameObject().activeInHierarchy()) return;
-    menus::show(StoryPanel, menus::readInt(menus::storeOf(*this), keys::GS) != 1);
+    storyClosed = true;
+    menus::show(StoryPanel, false);
 }
 
 void MainMenus::Exit_Dialogue() {
@@ -254,6 +273,31 @@ void MainMenus::Vop2() {
 
 void MainMenus::Vop2Banner() {
     if (auto* s = menus::storeOf(*this)) s->setInt(keys::vop, 1);
+}
+
+void MainMenus::Wipe_Dialogue() {
+    if (WipeDialogue)
+        menus::show(WipeDialogue, true);
+    else
+        log("MainMenus: no WipeDialogue to ask before wiping the progress; nothing deleted");
+}
+
+void MainMenus::Wipe_Yes() {
+    menus::show(WipeDialogue, false);
+    SettingsStore* s = menus::storeOf(*this);
+    if (!s) return;
+    s->deleteAll();
+    s->setInt(keys::Nos, 0);
+    log("MainMenus: all progress deleted");
+    showCash();
+    if (HealthTxt) showHealth();
+    menus::show(PopupObj, true);
+    menus::setText(Popup, "Progress deleted");
+    startRoutine("Deactive", Deactive());
+}
+
+void MainMenus::Wipe_No() {
+    menus::show(WipeDialogue, false);
 }
 
 Routine MainMenus::Deactive() {

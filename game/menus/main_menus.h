@@ -33,6 +33,7 @@ public:
     std::string Sound_Off;
     Ref<Slider> HealthBar;
     Ref<Slider> Sensitivity;
+    Ref<Text> GraphicsQualityText;  // the caption of the settings panel's graphics button
     Ref<Text> HealthTxt;
     Ref<Text> Popup;
     Ref<Text> Cash;
@@ -43,6 +44,9 @@ public:
     std::vector<std::string> URLS_OF_Games;
     std::vector<Ref<GameObject>> onoff;  // 0 sound-on icon, 1 sound-off icon
     bool adCalled = false;               // the exit dialog opened less than 2 seconds ago
+    Ref<GameObject> WipeDialogue;        // asks before the Delete key wipes all progress
+    // The story panel's OK closes it until the game quits, whatever the tick says.
+    static bool storyClosed;
 
     static void reflect(Reflect<MainMenus>& r);
     void start() override;
@@ -54,6 +58,8 @@ public:
     void ShowSettingsPanel();
     void CloseSettingsPanel();
     void sens();
+    // The settings panel's graphics button: low, medium, high and round again, stored and used at once.
+    void GraphicsQuality();
     void Sound();
     void HealthAdd();
     void IncreaseHealth();
@@ -73,6 +79,9 @@ public:
     void MoreGames();
     void Vop2();
     void Vop2Banner();
+    void Wipe_Dialogue();
+    void Wipe_Yes();
+    void Wipe_No();
 
     Routine Deactive();
     Routine EnabrlAdVariabl();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/state/stored_keys.h"
 #include "platform/core/behaviour.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/text.h"
@@ -48,6 +49,17 @@ inline int readInt(const SettingsStore* s, const std::string& key) {
 }
 inline bool holds(const SettingsStore* s, const std::string& key, const char* text) {
     return s && s->getString(key) == text;
+}
+
+// The weapon shop's guns 1 to 7 are guns 1 to 7 of gun selection (weapon slots 3 to 9 in play):
+// a gun bought on either screen is owned on both, each under its own key.
+inline constexpr int kSharedGuns = 7;
+inline bool boughtInShop(const SettingsStore* s, int gun) {
+    const char* key = gun >= 1 && gun <= kSharedGuns ? keys::shopGun(gun) : nullptr;
+    return key && holds(s, key, keys::unlockedText);
+}
+inline bool ownedInGunSelection(const SettingsStore* s, int gun) {
+    return readInt(s, keys::gun(gun)) == 1;
 }
 
 // Store pages the menus link to that are fixed in the program rather than authored.

@@ -1,5 +1,6 @@
 #include "game/menus/menus.h"
 
+#include "game/menus/back_key.h"
 #include "game/menus/chapter_bool_set.h"
 #include "game/menus/chapter_selection.h"
 #include "game/menus/drage_rotate_obj.h"
@@ -24,6 +25,7 @@ void registerMenuClasses() {
     r.add<Drage_RotateObj>("Drage_RotateObj");
     r.add<Highlighimages>("Highlighimages");
     r.add<FillAnimator>("FillAnimator");
+    r.add<BackKey>("BackKey");
 }
 
 }  // namespace gs

@@ -1,5 +1,6 @@
 #include "game/objectives/zombie_died.h"
 
+#include "game/environment/textanim.h"
 #include "game/objectives/reward_marker.h"
 #include "game/state/stored_keys.h"
 #include "platform/scene/resources.h"
@@ -26,7 +27,7 @@ void ZombieDied::start() {
 
 void ZombieDied::pay(int amount, const char* marker) {
     if (auto* store = engine().service<SettingsStore>())
-        store->setInt(keys::Cash, store->getInt(keys::Cash) + amount);
+        store->setInt(keys::Cash, keys::add(store->getInt(keys::Cash), amount));
     spawnMarker(marker);
     showCash();
     playClip();
@@ -34,7 +35,7 @@ void ZombieDied::pay(int amount, const char* marker) {
 
 void ZombieDied::Reward(const std::string& path, int rewardAmount) {
     if (auto* store = engine().service<SettingsStore>())
-        store->setInt(keys::HeadShots, store->getInt(keys::HeadShots) + rewardAmount);
+        store->setInt(keys::HeadShots, keys::add(store->getInt(keys::HeadShots), rewardAmount));
     spawnMarker(path);
     showCash();
     playClip();
@@ -45,8 +46,8 @@ void ZombieDied::spawnMarker(const std::string& name) {
     if (!marker) return;
     GameObject& copy =
         instantiate(*marker, marker->transform().localPosition(), marker->transform().localRotation());
-    // Markers authored without their float-away behaviour would otherwise stay on screen.
-    if (!copy.get<RewardMarker>()) copy.add<RewardMarker>();
+    // Markers authored without their float-away text would otherwise stay on screen.
+    if (!copy.getInChildren<textanim>(true) && !copy.get<RewardMarker>()) copy.add<RewardMarker>();
 }
 
 void ZombieDied::showCash() {

@@ -1,5 +1,7 @@
 #pragma once
 // Every key of the settings store, in one place. Code reads and writes keys only through these.
+#include <algorithm>
+#include <climits>
 #include <string>
 
 namespace gs::keys {
@@ -52,6 +54,7 @@ std::string enableDisable(int position);
 // Settings and flags.
 inline constexpr const char* Health = "Health";
 inline constexpr const char* Sensitivity = "Sensitivity";
+inline constexpr const char* GraphicsQuality = "GraphicsQuality";  // 0 low, 1 medium, 2 high
 inline constexpr const char* GS = "GS";
 inline constexpr const char* Mode = "Mode";
 inline constexpr const char* Nos = "Nos";
@@ -64,5 +67,11 @@ inline constexpr const char* reward = "reward";
 inline constexpr const char* status = "status";
 inline constexpr const char* country = "country";
 inline constexpr const char* countryCode = "countryCode";
+
+// A stored count plus an amount, held to the int range: a balance edited to the limit must not
+// wrap round to a debt (or worse, overflow).
+inline int add(int stored, long long amount) {
+    return static_cast<int>(std::clamp<long long>(stored + amount, INT_MIN, INT_MAX));
+}
 
 }  // namespace gs::keys

@@ -324,6 +324,9 @@ public:
     float OldSpeed = 0;
     // The zombie frozen while the kill bullet flies, and its speeds, to let it go should it live.
     Ref<EnemyAgent> frozenAgent_;
+    Ref<EnemyAgent> killShotAgent_;  // the zombie the kill bullet of the current shot flies to
+    bool onKillShotZombie(GameObject& obj) const;
+    static GameObject* bodyCentreOf(GameObject& target);
     Ref<Animator> frozenAnimator_;
     float frozenWalkSpeed_ = 0, frozenRunSpeed_ = 0;
     void releaseFrozenZombie();

@@ -337,7 +337,7 @@ bool WeaponBehavior::Fire() {
             if (reloading()) return false;
         } else if (reloading() || bulletsLeft <= 0) {
             bool mayBreakIn =
-                reloading() && bulletsLeft >= bulletsToReload * 2 && t - reloadEndTime > reloadTime;
+                reloading() && bulletsLeft >= bulletsToReload * 2LL && t - reloadEndTime > reloadTime;
             if (!mayBreakIn) return false;
         }
     }
@@ -363,7 +363,7 @@ bool WeaponBehavior::Fire() {
     if (scale < 1 && t - shootStartTime < fireRate) return false;
     if (time <= nextFireTime - schedulingTime) return false;
 
-    firePitch = engine().random().range(0.96f, 1.0f);
+    firePitch = engine().effectsRandom().range(0.96f, 1.0f);
     if (strike) {
         if (AudioSource* f = firefx.get(); f && meleeSnd) f->playOneShot(meleeSnd, fireVol);
         silentShots = true;

@@ -1,4 +1,5 @@
 // Hit resolution: pellet traces, what a hit does to what it hits, and the bullet-time hand-over.
+#include <algorithm>
 #include <cmath>
 
 #include "game/input/input_control.h"
@@ -8,6 +9,7 @@
 #include "game/weapons/weapon_behavior.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/core/scene.h"
 #include "platform/kit/breakable_prop.h"
 #include "platform/kit/camera_rig.h"
 #include "platform/kit/crumble_prop.h"
@@ -17,6 +19,7 @@
 #include "platform/kit/exploding_barrel.h"
 #include "platform/kit/explosive_prop.h"
 #include "platform/kit/first_person_player.h"
+#include "platform/kit/hit_event.h"
 #include "platform/kit/hit_zone.h"
 #include "platform/kit/impact_fx.h"
 #include "platform/kit/land_mine.h"
@@ -171,6 +174,9 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, Vec3 directionArg, bool is
             } else if (auto* mine = obj.get<LandMine>()) {
                 mine->applyDamage(damageAmt);
                 stampHitTime();
+            } else if (auto* shot = obj.get<HitEvent>()) {  // a hostage, say
+                shot->applyDamage(damageAmt);
+                stampHitTime();
             }
             break;
         case 1:
@@ -182,6 +188,7 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, Vec3 directionArg, bool is
                 HeadShot = false;
                 break;
             }
+            if (onKillShotZombie(obj)) break;  // the other pellets of that shot, likewise
             if (auto* d = obj.get<EnemyDamage>(); d && agentEnabled(*d)) {
                 d->applyDamage(damageAmt, -hit.point, camPos, this, true, false, nullptr, vec3::zero);
                 stampHitTime();
@@ -208,6 +215,8 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, Vec3 directionArg, bool is
             Transform* cam = cameraTransform();
             Vec3 back = cam ? cam->forward() * 0.2f : Vec3(0);
             fx->impactEffects(hit.collider, hit.point - back, false, melee, hit.normal);
+            // A wall, a car or a crate keeps the hole; a zombie's body only bleeds.
+            if (!hit.collider->isTrigger && !obj.compareTag("Flesh")) fx->bulletMarks(hit, melee);
         }
     } else {
         fx->impactEffects(hit.collider, hit.point, false, melee, hit.normal);
@@ -223,7 +232,10 @@ void WeaponBehavior::bulletTimeTest(const RaycastHit& hit) {
     const bool hitBox = target.compareTag("HitBox");
     const bool lastFlesh = target.compareTag("Flesh") && left == 1 && !HeadShot && agent && agent->enabled();
     if (!hitBox && !lastFlesh) return;
+    // One kill bullet at a time: the other pellets of a shotgun blast do not start more.
+    if (gm.isBulletFired) return;
     gm.isBulletFired = true;
+    killShotAgent_ = agent;
     InputControl* in = _InputControl.get() ? _InputControl.get() : InputComponent.get();
     if (in)
         if (GameObject* es = in->EventSystem.get()) es->setActive(false);
@@ -283,11 +295,12 @@ Routine WeaponBehavior::BulletInstentiation(Ref<GameObject> targetRef, float hit
     if (camObj) camObj->setActive(true);
     Component* cam = bulletCameraOf(camObj);
     if (cam && bullet) setReferenceField(*cam, "bullet", bullet);
+    GameObject* aimAt = bodyCentreOf(*target);
     if (bullet) {
-        setReferenceField(*bullet, "lookingPoint", target);
+        setReferenceField(*bullet, "lookingPoint", aimAt);
         if (float* d = floatField(*bullet, "bulletEnemyDistance")) *d = hitDistance;
     }
-    copy.transform().lookAt(target->transform().position());
+    copy.transform().lookAt(aimAt->transform().position());
     if (bullet) {
         setReferenceField(*bullet, "WB", this);
         if (GameObject* player = playerObj.get())
@@ -301,6 +314,25 @@ Routine WeaponBehavior::BulletInstentiation(Ref<GameObject> targetRef, float hit
     }
 }
 
+bool WeaponBehavior::onKillShotZombie(GameObject& obj) const {
+    const EnemyAgent* agent = killShotAgent_.get();
+    return agent && GameManager::Instance().isBulletFired && obj.getInParent<EnemyAgent>() == agent;
+}
+
+// Where the kill bullet flies: the middle of the collider it hit. A zombie's body collider sits on
+// its root, whose pivot is at the feet, so its centre gets a marker of its own, made once.
+GameObject* WeaponBehavior::bodyCentreOf(GameObject& target) {
+    const Collider* shape = target.get<Collider>();
+    if (!shape || length(shape->center) < 0.05f) return &target;
+    static constexpr const char* kMarker = "KillShotAim";
+    for (std::size_t i = 0; i < target.childCount(); ++i)
+        if (GameObject* c = target.child(i); c && c->name() == kMarker) return c;
+    GameObject& marker = target.scene().create(kMarker, &target);
+    marker.transform().setLocalPosition(shape->center);
+    marker.setLayer(target.layer());
+    return &marker;
+}
+
 void WeaponBehavior::BulletHit(GameObject* target) {
     if (!target) return;
     const Vec3 camPos = cameraPosition(), weaponPos = transform().position();
@@ -312,15 +344,19 @@ void WeaponBehavior::BulletHit(GameObject* target) {
         stampHitTime();
     }
     if (auto* zone = target->get<HitZone>()) zone->setEnabled(true);
+    // The kill bullet kills: it brings at least what the zombie has left, wherever it lands.
     if (auto* d = target->get<EnemyDamage>(); d && agentEnabled(*d)) {
-        d->applyDamage(damageAmt, weaponPos, camPos, this, true, false, nullptr, vec3::zero);
+        d->applyDamage(std::max(damageAmt, d->hitPoints), weaponPos, camPos, this, true, false, nullptr,
+                       vec3::zero);
         stampHitTime();
     }
     if (auto* z = target->get<HitZone>(); z && brainEnabled(*z)) {
-        z->applyDamage(damageAmt, weaponPos, camPos, this, true, false);
+        const float left = z->receiver()->hitPoints / std::max(z->factor, 0.01f);
+        z->applyDamage(std::max(damageAmt, left), weaponPos, camPos, this, true, false);
         stampHitTime();
     }
     HeadShot = false;
+    killShotAgent_ = nullptr;
     releaseFrozenZombie();
     if (InputControl* in = _InputControl.get() ? _InputControl.get() : InputComponent.get())
         in->BulletHit_PostWork();
@@ -341,6 +377,7 @@ void WeaponBehavior::releaseFrozenZombie() {
 
 void WeaponBehavior::NoBulletHit() {
     HeadShot = false;
+    killShotAgent_ = nullptr;
     InputControl* in = _InputControl.get() ? _InputControl.get() : InputComponent.get();
     if (in) {
         if (GameObject* es = in->EventSystem.get()) es->setActive(true);

@@ -27,7 +27,7 @@ void WeaponBehavior::reloadFrame() {
     const bool hidden = m && m->hideWeapon;
     const bool sprintsAway =
         m && m->sprintActive && m->moving && !m->sprintReload && !fireHeld && !m->cancelSprint;
-    const bool firesThrough = fireHeld && shellByShell() && bulletsReloaded >= 2 * bulletsToReload &&
+    const bool firesThrough = fireHeld && shellByShell() && bulletsReloaded >= 2LL * bulletsToReload &&
                               t - reloadEndTime > reloadTime;
     if (hidden || sprintsAway || firesThrough) {
         interruptReload();
@@ -124,7 +124,9 @@ Routine WeaponBehavior::Reload() {
         topUpMagazine();
         co_return;
     }
-    int n = std::min(bulletsNeeded, bulletsToReload);
+    // At least one shell a step: a step that loads none would start the next at once, for ever.
+    const int perStep = std::max(1, bulletsToReload);
+    int n = std::min(bulletsNeeded, perStep);
     if (n > 0) {
         if (ammo < n) {
             bulletsLeft += ammo;
@@ -132,7 +134,7 @@ Routine WeaponBehavior::Reload() {
         } else {
             bulletsLeft += n;
             ammo -= n;
-            bulletsReloaded += bulletsToReload;
+            bulletsReloaded += perStep;
         }
     }
     if (bulletsNeeded <= 0) {
@@ -146,7 +148,7 @@ Routine WeaponBehavior::Reload() {
     cameraAnim("CamReloadSingle", 1);
     const bool prone = m && m->prone;
     AudioSource* o = otherfx.get();
-    if (bulletsToReload < bulletsNeeded && ammo > 0) {
+    if (perStep < bulletsNeeded && ammo > 0) {
         if (o) o->clip = reloadSnd;
         if (!prone) animTrigger(PlayerModelAnim.get(), "ReloadSingle");
     } else {
@@ -159,7 +161,7 @@ Routine WeaponBehavior::Reload() {
     }
     if (o && o->clip) {
         float scale = engine().clock().timeScale;
-        o->pitch = engine().random().range(0.95f * scale, scale);
+        o->pitch = engine().effectsRandom().range(0.95f * scale, scale);
         o->playOneShot(o->clip, 1);
     }
     reloadEndTime = now();

@@ -62,12 +62,14 @@ void AudioSource::play() {
     }
     main_ = Voice{clip, 0, 1, system()->newVoiceId(), 0};
     playing_ = true;
+    system()->soundStarted(*this, *clip);
 }
 
 void AudioSource::playOneShot(const ClipRef& oneShot, float volumeScale) {
     if (!oneShot || !canPlay()) return;
     if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
     oneShots_.push_back(Voice{oneShot, 0, std::max(0.0f, volumeScale), system()->newVoiceId(), 0});
+    system()->soundStarted(*this, *oneShot);
 }
 
 void AudioSource::stopClip() {

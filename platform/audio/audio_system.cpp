@@ -74,6 +74,10 @@ std::vector<std::string> AudioSystem::definitionNames() const {
     return out;
 }
 
+void AudioSystem::soundStarted(const AudioSource& source, const AudioClip& clip) {
+    if (logSounds_) engine_.log("sound \"" + clip.name + "\" from " + source.gameObject().path());
+}
+
 void AudioSystem::setSuspended(bool suspended) {
     suspended_ = suspended;
     backend_->setSuspended(suspended);

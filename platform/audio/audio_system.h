@@ -55,6 +55,10 @@ public:
     void attach(AudioListener& l);
     void detach(AudioListener& l);
     std::uint64_t newVoiceId() { return ++lastVoiceId_; }
+    // With logging on, every clip a source starts writes one line: sound "CLIP" from PATH.
+    void setLogSounds(bool on) { logSounds_ = on; }
+    bool logSounds() const { return logSounds_; }
+    void soundStarted(const AudioSource& source, const AudioClip& clip);
 
 private:
     void handVoicesOver();
@@ -75,6 +79,7 @@ private:
     std::uint64_t lastVoiceId_ = 0;
     bool listenerPaused_ = false;
     bool suspended_ = false;
+    bool logSounds_ = false;
 };
 
 }  // namespace gs

@@ -1,5 +1,12 @@
 #include "platform/core/codecs.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/core/safe_text.h"
+
 namespace gs {
 namespace detail {
 
@@ -7,14 +14,29 @@ void typeMismatch(ReadContext& ctx, const char* expected, const Json& j) {
     ctx.fail(std::string("expected ") + expected + ", found " + j.type_name());
 }
 
+std::string excerpt(const Json& j) {
+    // Depth is bounded by the reader, so the dump is safe; only its start is worth quoting.
+    return safeExcerpt(j.dump(-1, ' ', false, Json::error_handler_t::replace), 60);
+}
+
 float readFloat(const Json& j, ReadContext& ctx) {
     if (!j.is_number()) typeMismatch(ctx, "a number", j);
-    return j.get<float>();
+    const double d = j.get<double>();
+    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) ctx.fail("a number beyond the float range");
+    return static_cast<float>(d);
+}
+
+int readInt(const Json& j, ReadContext& ctx, const char* expected) {
+    if (!j.is_number_integer()) typeMismatch(ctx, expected, j);
+    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)
+                               : (j.get<std::int64_t>() < INT_MIN || j.get<std::int64_t>() > INT_MAX))
+        ctx.fail("expected " + std::string(expected) + ", found " + excerpt(j) + " (beyond the int range)");
+    return static_cast<int>(j.get<std::int64_t>());
 }
 
 std::vector<float> readFloats(const Json& j, std::size_t n, ReadContext& ctx) {
     if (!j.is_array() || j.size() != n)
-        ctx.fail("expected an array of " + std::to_string(n) + " numbers, found " + j.dump());
+        ctx.fail("expected an array of " + std::to_string(n) + " numbers, found " + excerpt(j));
     std::vector<float> out;
     for (auto& x : j) out.push_back(readFloat(x, ctx));
     return out;

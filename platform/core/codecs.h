@@ -11,6 +11,11 @@ namespace gs {
 namespace detail {
 [[noreturn]] void typeMismatch(ReadContext& ctx, const char* expected, const Json& j);
 float readFloat(const Json& j, ReadContext& ctx);
+// An integer within the int range (a larger one is an error, never wrapped); `expected` names
+// what a wrong type should have been.
+int readInt(const Json& j, ReadContext& ctx, const char* expected = "an int");
+// The start of a value, escaped, for quoting in an error line.
+std::string excerpt(const Json& j);
 std::vector<float> readFloats(const Json& j, std::size_t n, ReadContext& ctx);
 // Resolves a reference value ("Path/To/Object" or {"object": path, "component": class}).
 Object* resolveReference(const Json& j, ReadContext& ctx, const std::type_info& type, bool wantsGameObject,
@@ -39,8 +44,7 @@ template <>
 struct CodecImpl<int> : SimpleCodec<int> {
     std::string typeName() const override { return "int"; }
     void read(void* v, const Json& j, ReadContext& ctx) const override {
-        if (!j.is_number_integer()) detail::typeMismatch(ctx, "an int", j);
-        *static_cast<int*>(v) = j.get<int>();
+        *static_cast<int*>(v) = detail::readInt(j, ctx);
     }
     Json write(const void* v) const override { return *static_cast<const int*>(v); }
 };
@@ -51,13 +55,16 @@ struct CodecImpl<unsigned int> : SimpleCodec<unsigned int> {
     std::string typeName() const override { return "unsigned int"; }
     void read(void* v, const Json& j, ReadContext& ctx) const override {
         if (j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0)) {
+            if (j.get<unsigned long long>() > 0xffffffffull)
+                ctx.fail("expected an unsigned int, found " + detail::excerpt(j) + " (beyond its range)");
             *static_cast<unsigned int*>(v) = j.get<unsigned int>();
             return;
         }
         if (j.is_array()) {
             unsigned int bits = 0;
             for (auto& b : j) {
-                if (!b.is_number_integer() || b.get<int>() < 0 || b.get<int>() > 31)
+                if (!b.is_number_integer() || b.get<long long>() < 0 || b.get<long long>() > 31 ||
+                    (b.is_number_unsigned() && b.get<unsigned long long>() > 31))
                     ctx.fail("a bit set lists bit positions 0 to 31");
                 bits |= 1u << b.get<int>();
             }
@@ -172,7 +179,7 @@ struct CodecImpl<E, std::enable_if_t<std::is_enum_v<E>>> : SimpleCodec<E> {
     void read(void* v, const Json& j, ReadContext& ctx) const override {
         const auto& n = names();
         if (j.is_number_integer()) {
-            int i = j.get<int>();
+            int i = detail::readInt(j, ctx, "an enum value");
             if (i < 0 || i >= static_cast<int>(n.size())) ctx.fail("enum value " + std::to_string(i) + " out of range");
             *static_cast<E*>(v) = static_cast<E>(i);
             return;

@@ -93,11 +93,11 @@ void CodecImpl<EventList>::read(void* v, const Json& j, ReadContext& ctx) const 
                     break;
                 case ArgKind::Int:
                     if (!arg.is_number_integer()) c.fail("operation \"" + call.operation + "\" takes an int");
-                    call.argument = arg.get<int>();
+                    call.argument = detail::readInt(arg, c);
                     break;
                 case ArgKind::Float:
                     if (!arg.is_number()) c.fail("operation \"" + call.operation + "\" takes a float");
-                    call.argument = arg.get<float>();
+                    call.argument = detail::readFloat(arg, c);
                     break;
                 case ArgKind::String:
                     if (!arg.is_string()) c.fail("operation \"" + call.operation + "\" takes a string");

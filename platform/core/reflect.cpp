@@ -1,15 +1,18 @@
 #include "platform/core/reflect.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/safe_text.h"
 
 namespace gs {
 
+// Names and values come from the file: each part is escaped and cut, so the error stays one
+// readable line whatever the file holds.
 void ReadContext::fail(const std::string& what) const {
-    std::string msg = file_;
+    std::string msg = safeExcerpt(file_, 160);
     msg += ": ";
-    msg += objectPath.empty() ? std::string("(file)") : objectPath;
-    if (!fieldPath.empty()) msg += ": " + fieldPath;
-    msg += ": " + what;
+    msg += objectPath.empty() ? std::string("(file)") : safeExcerpt(objectPath, 160);
+    if (!fieldPath.empty()) msg += ": " + safeExcerpt(fieldPath, 120);
+    msg += ": " + safeExcerpt(what, 240);
     throw LoadError(msg);
 }
 

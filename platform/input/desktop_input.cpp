@@ -1,6 +1,7 @@
 #include "platform/input/desktop_input.h"
 
 #include "platform/input/device_events.h"
+#include "platform/input/touch_look_pad.h"
 #include "platform/input/virtual_controls.h"
 #include "platform/input/virtual_stick.h"
 #include "platform/ui/ui_service.h"
@@ -20,10 +21,11 @@ void DesktopInput::mouseMotion(Vec2 position, Vec2 delta) {
     if (ui_ && leftOnUi_) ui_->pointerMove(kMousePointer, position);
 }
 
+// While the pointer is held for look the cursor is hidden: a click is a shot, never a UI press.
 bool DesktopInput::landsOnUi(Vec2 position) const {
-    if (!ui_ || !ui_->currentEventSystem()) return false;
+    if (!ui_ || !ui_->currentEventSystem() || controls_.pointerCaptured()) return false;
     GameObject* hit = ui_->raycast(position);
-    return hit && !hit->getInParent<VirtualStick>();
+    return hit && !hit->getInParent<VirtualStick>() && !hit->getInParent<TouchLookPad>();
 }
 
 void DesktopInput::mouseButton(MouseKey button, bool down, Vec2 position) {

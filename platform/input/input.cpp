@@ -1,6 +1,7 @@
 #include "platform/input/input.h"
 
 #include "platform/core/reflect.h"
+#include "platform/input/touch_look_pad.h"
 
 namespace gs {
 
@@ -8,6 +9,7 @@ void registerInputClasses() {
     auto& r = Registry::global();
     r.add<VirtualStick>("VirtualStick");
     r.add<VirtualButton>("VirtualButton");
+    r.add<TouchLookPad>("TouchLookPad");
 }
 
 VirtualControls& installInput(Engine& engine, bool headless) {

@@ -1,8 +1,8 @@
 #include "platform/input/replay_recorder.h"
 
 #include <cstdio>
-#include <fstream>
 
+#include "platform/core/file_io.h"
 #include "platform/input/script_reader.h"
 
 namespace gs {
@@ -54,11 +54,9 @@ std::string ReplayRecorder::text(long framesRun) const {
 }
 
 bool ReplayRecorder::save(const std::string& path, long framesRun, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text(framesRun);
-    out.close();
-    if (!out) {
-        error = "could not write the recording " + path;
+    std::string why;
+    if (!writeWholeFile(path, text(framesRun), why)) {
+        error = "could not write the recording " + path + " (" + why + ")";
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/core/safe_text.h"
 #include "platform/input/replay_recorder.h"
 #include "platform/input/virtual_controls.h"
 #include "platform/ui/ui_script.h"
@@ -84,7 +85,7 @@ bool ScriptPlayer::execute(const ScriptCommand& c) {
             break;
         case Op::Click:
             if (!click(engine_, c.text)) {
-                fail(c, "click \"" + c.text + "\": no active, interactable object there");
+                fail(c, "click \"" + safeExcerpt(c.text, 60) + "\": no active, interactable object there");
                 return false;
             }
             if (recorder_) recorder_->click(engine_.frame(), c.text);

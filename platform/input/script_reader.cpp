@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/file_io.h"
+#include "platform/core/safe_text.h"
 #include "platform/input/control_table.h"
 
 namespace gs {
@@ -48,7 +50,7 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string& probl
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
                    line[i] != '#') {
                 if (line[i] == '"') {
-                    problem = "stray quote in \"" + std::string(line.substr(i)) + "\"";
+                    problem = "stray quote in \"" + safeExcerpt(line.substr(i), 60) + "\"";
                     return false;
                 }
                 t.text.push_back(line[i++]);
@@ -61,18 +63,7 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string& probl
 
 // Printable form of a word for a message, so control characters cannot garble the one line.
 std::string shown(std::string_view s) {
-    std::string out;
-    for (unsigned char c : s.substr(0, 60)) {
-        if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
-    }
-    if (s.size() > 60) out += "...";
-    return out;
+    return safeExcerpt(s, 60);
 }
 
 bool number(const Token& t, double lo, double hi, bool whole, double& out, std::string& problem) {
@@ -191,25 +182,19 @@ std::optional<InputScript> readInputScript(std::string_view text, std::string_vi
             script.commands.push_back(std::move(cmd));
             continue;
         }
-        error = std::string(file) + ":" + std::to_string(lineNo) + ": " + problem;
+        error = safeExcerpt(file, 160) + ":" + std::to_string(lineNo) + ": " + problem;
         return std::nullopt;
     }
     return script;
 }
 
 std::optional<InputScript> loadInputScript(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ":0: cannot be read";
+    std::string text, why;
+    if (!readWholeFile(path, kMaxScriptFileBytes, text, why)) {
+        error = safeExcerpt(path, 160) + ":0: cannot be read (" + why + ")";
         return std::nullopt;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) {
-        error = path + ":0: cannot be read";
-        return std::nullopt;
-    }
-    return readInputScript(all.str(), path, error);
+    return readInputScript(text, path, error);
 }
 
 std::string quoteScriptText(std::string_view text) {

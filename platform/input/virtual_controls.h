@@ -47,6 +47,11 @@ public:
     void setKey(Key key, bool down);
     // Lets go of everything every holder holds (the window lost focus, the game paused).
     void releaseAll();
+    // Play asks for the mouse to steer the view: the window then hides and holds the pointer and
+    // reports only its motion, and the left button fires instead of pressing the UI. Menus,
+    // dialogs and pause leave it free.
+    void setPointerCaptured(bool captured) { pointerCaptured_ = captured; }
+    bool pointerCaptured() const { return pointerCaptured_; }
 
     // The desktop feed: keys, mouse and gamepad through the binding table.
     DeviceEvents& device() { return *device_; }
@@ -81,6 +86,7 @@ private:
     std::array<Edge, static_cast<std::size_t>(Key::Count)> keys_;
     mutable std::set<std::string, std::less<>> reported_;
     std::unique_ptr<DeviceEvents> device_;
+    bool pointerCaptured_ = false;
 };
 
 }  // namespace gs

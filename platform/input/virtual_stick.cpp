@@ -12,6 +12,15 @@ void VirtualStick::reflect(Reflect<VirtualStick>& r) {
     r.field("axesToUse", &VirtualStick::axesToUse);
     r.field("movementRange", &VirtualStick::movementRange);
     r.field("floating", &VirtualStick::floating);
+    r.field("background", &VirtualStick::background);
+    r.field("handle", &VirtualStick::handle);
+}
+
+void VirtualStick::awake() {
+    if (auto* b = background.get())
+        if (auto* r = b->get<UiRect>()) backgroundRest_ = r->anchoredPosition;
+    if (auto* h = handle.get())
+        if (auto* r = h->get<UiRect>()) handleRest_ = r->anchoredPosition;
 }
 
 bool VirtualStick::onPointerDown(const PointerEvent& e) {
@@ -46,6 +55,22 @@ void VirtualStick::follow(Vec2 position) {
     if (axesToUse == StickAxes::OnlyHorizontal) v.y = 0;
     if (axesToUse == StickAxes::OnlyVertical) v.x = 0;
     feed(v);
+    showThumb(true);
+}
+
+void VirtualStick::showThumb(bool held) {
+    auto* area = gameObject().get<UiRect>();
+    if (!area) return;
+    float scale = 1;
+    if (auto* c = gameObject().getInParent<Canvas>()) scale = c->scaleFactor();
+    if (scale <= 0) scale = 1;
+    // Canvas units from the stick area's bottom left corner.
+    Vec2 origin = (origin_ - area->screenRect().min) / scale;
+    if (auto* b = background.get())
+        if (auto* r = b->get<UiRect>()) r->anchoredPosition = held ? origin : backgroundRest_;
+    if (auto* h = handle.get())
+        if (auto* r = h->get<UiRect>())
+            r->anchoredPosition = held ? origin + value_ * movementRange : handleRest_;
 }
 
 void VirtualStick::feed(Vec2 v) {
@@ -59,6 +84,7 @@ void VirtualStick::feed(Vec2 v) {
 void VirtualStick::release() {
     pointer_ = kNone;
     feed({0, 0});
+    showThumb(false);
 }
 
 }  // namespace gs

@@ -19,8 +19,13 @@ public:
     StickAxes axesToUse = StickAxes::Both;
     float movementRange = 100;  // canvas units of drag for a full deflection
     bool floating = true;       // centre where the finger lands; otherwise the area's centre
+    // Optional pictures that show the thumb: the stick's ring comes to where the finger landed and
+    // its knob follows the finger. Children of the stick anchored at its bottom left corner; they
+    // go back to where they were authored when the finger lifts.
+    Ref<GameObject> background, handle;
 
     static void reflect(Reflect<VirtualStick>& r);
+    void awake() override;
     void onDisable() override { release(); }
 
     Vec2 value() const { return value_; }
@@ -38,7 +43,9 @@ private:
     void follow(Vec2 position);
     void feed(Vec2 v);
     void release();
+    void showThumb(bool held);
     PointerId pointer_ = kNone;  // the finger steering the stick
+    Vec2 backgroundRest_{0, 0}, handleRest_{0, 0};
     Vec2 origin_{0, 0};
     Vec2 value_{0, 0};
 };

@@ -67,7 +67,7 @@ void EnemyAgent::awake() {
 #ifdef GS_KIT_NAV
     nav_ = gameObject().get<NavMeshAgent>();
 #endif
-    // A zombie's colliders ride on a kinematic body, so the walkable grid never takes a zombie
+    // A zombie's colliders ride on a kinematic body, so the nav mesh never takes a zombie
     // for a wall. Added at the end of the frame, outside the engine's walk over components.
     if (!gameObject().getInParent<Rigidbody>()) {
         Ref<GameObject> self(&gameObject());
@@ -324,9 +324,25 @@ void EnemyAgent::update() {
             } else {
                 setMode(Mode::Hunt);
                 // Aim for a spot on the player's near side along its own bearing, so a crowd closes
-                // in around the player instead of piling onto one point.
+                // in around the player instead of piling onto one point; one held up behind the
+                // others works its way round them to a side still open.
                 Vec3 bearing = flat(transform().position() - target) / std::max(d, 1e-3f);
-                moveTo(target + bearing * (attackRange * 0.6f), d <= runDistance ? runSpeed : walkSpeed, dt);
+                float speed = d <= runDistance ? runSpeed : walkSpeed;
+#ifdef GS_KIT_NAV
+                if (auto* n = static_cast<NavMeshAgent*>(nav_.get()); n && d < runDistance) {
+                    bool held = length(flat(n->velocity())) < 0.25f * speed && d > attackRange + 0.5f;
+                    heldFor_ = held ? heldFor_ + dt : 0.0f;
+                    if (heldFor_ > 0.6f) {
+                        heldFor_ = 0;
+                        flank_ = std::fmod(flank_ + (listSlot_ % 2 ? 40.0f : -40.0f), 360.0f);
+                    }
+                }
+#endif
+                if (flank_ != 0) {
+                    float a = glm::radians(flank_), c = std::cos(a), sn = std::sin(a);
+                    bearing = {bearing.x * c - bearing.z * sn, 0, bearing.x * sn + bearing.z * c};
+                }
+                moveTo(target + bearing * (attackRange * 0.6f), speed, dt);
             }
             break;
         }

@@ -76,6 +76,8 @@ private:
     Vec3 lastDestination_{1e9f, 1e9f, 1e9f};
     float sightTimer_ = 0, wanderTimer_ = 0, growlTimer_ = 0, attackTimer_ = 0, playerSearchTimer_ = 0;
     float repathTimer_ = 0;
+    float heldFor_ = 0;  // seconds spent held up by other zombies short of the player
+    float flank_ = 0;    // degrees turned off its own bearing toward a side still open
     float lastSpeed_ = -1;
     Ref<GameObject> player_;
     Ref<Animator> animator_;

@@ -13,6 +13,7 @@
 #include "platform/kit/player_motor.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
 
 namespace gs {
 
@@ -30,6 +31,8 @@ void FirstPersonPlayer::reflect(Reflect<FirstPersonPlayer>& r) {
     r.field("hitMarkerDuration", &FirstPersonPlayer::hitMarkerDuration);
     r.field("crosshair", &FirstPersonPlayer::crosshair);
     r.field("hitMarker", &FirstPersonPlayer::hitMarker);
+    r.field("damageFlash", &FirstPersonPlayer::damageFlash);
+    r.field("damageFlashDuration", &FirstPersonPlayer::damageFlashDuration);
     r.field("innerCamera", &FirstPersonPlayer::innerCamera);
     r.field("ammoUiObj", &FirstPersonPlayer::ammoUiObj);
     r.field("canvasObj", &FirstPersonPlayer::canvasObj);
@@ -105,6 +108,7 @@ void FirstPersonPlayer::update() {
         bool show = time().time - hitTime_ < hitMarkerDuration;
         if (marker->activeSelf() != show) marker->setActive(show);
     }
+    showDamageFlash();
     if (GameObject* cross = crosshair.get()) {
         bool show = !zoomed && !deathHandled_;
         if (cross->activeSelf() != show) cross->setActive(show);
@@ -115,9 +119,24 @@ void FirstPersonPlayer::UpdateHitTime() {
     hitTime_ = static_cast<float>(time().time);
 }
 
+// Strongest at the bite, gone after damageFlashDuration.
+void FirstPersonPlayer::showDamageFlash() {
+    GameObject* flash = damageFlash.get();
+    if (!flash) return;
+    float since = static_cast<float>(time().time) - damageTime_;
+    bool show = damageFlashDuration > 0 && since >= 0 && since < damageFlashDuration;
+    if (flash->activeSelf() != show) flash->setActive(show);
+    auto* image = flash->get<Image>();
+    if (!show || !image) return;
+    if (flashAlpha_ < 0) flashAlpha_ = image->color.a;
+    image->color.a = flashAlpha_ * (1 - since / damageFlashDuration);
+}
+
 void FirstPersonPlayer::applyDamage(float amount, bool fromMine) {
     if (invulnerable || deathHandled_ || amount <= 0) return;
     hitPoints = std::max(0.0f, hitPoints - amount);
+    damageTime_ = static_cast<float>(time().time);
+    showDamageFlash();
     if (hitPoints < 1) die(fromMine);
 }
 

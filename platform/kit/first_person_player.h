@@ -29,12 +29,14 @@ public:
     bool zoomed = false, restarting = false;
     bool backstabPossible = false;
     bool showAmmo = true;
-    float hitMarkerDuration = 0.2f;  // seconds the hit marker shows after a hit
+    float hitMarkerDuration = 0.2f;    // seconds the hit marker shows after a hit
+    float damageFlashDuration = 0.4f;  // seconds the red flash takes to fade after a bite
 
     // Scene objects. The weapons take their ammunition counter from `ammoUiObj` and show
     // `canvasObj` when readied.
     Ref<GameObject> crosshair, hitMarker, innerCamera, ammoUiObj, canvasObj;
-    Ref<GameObject> cameraObj;  // the player's camera; defaults to the camera rig's object
+    Ref<GameObject> damageFlash;  // a red screen overlay (an Image) shown, fading, on every bite
+    Ref<GameObject> cameraObj;    // the player's camera; defaults to the camera rig's object
     // Parts of the player, found under the player when not authored.
     Ref<CameraRig> cameraRig;
     Ref<PlayerMotor> motor;  // the walker
@@ -87,6 +89,9 @@ private:
     bool deathHandled_ = false;
     bool winTriggered_ = false;
     float hitTime_ = -100;
+    float damageTime_ = -100;
+    float flashAlpha_ = -1;  // the flash's authored opacity, read on the first bite
+    void showDamageFlash();
 };
 
 }  // namespace gs

@@ -7,6 +7,7 @@
 #include "platform/kit/drop_on_hit.h"
 #include "platform/kit/enemy_damage.h"
 #include "platform/kit/exploding_barrel.h"
+#include "platform/kit/hit_event.h"
 #include "platform/kit/hit_zone.h"
 #include "platform/kit/land_mine.h"
 
@@ -34,6 +35,10 @@ bool damageProp(GameObject& target, float amount, bool byBlast) {
         took = true;
     } else if (auto* m = target.get<LandMine>(); m && m->enabled()) {
         m->applyDamage(amount);
+        took = true;
+    }
+    if (auto* h = target.get<HitEvent>(); h && h->enabled()) {
+        h->applyDamage(amount);
         took = true;
     }
     if (auto* c = target.get<CrumbleProp>(); c && c->enabled()) {

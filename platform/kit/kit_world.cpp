@@ -8,6 +8,7 @@
 #include "platform/kit/enemy_damage.h"
 #include "platform/kit/exploding_barrel.h"
 #include "platform/kit/explosive_prop.h"
+#include "platform/kit/hit_event.h"
 #include "platform/kit/hit_zone.h"
 #include "platform/kit/impact_fx.h"
 #include "platform/kit/land_mine.h"
@@ -32,6 +33,7 @@ void registerKitWorldClasses() {
     r.add<ExplodingBarrel>("ExplodingBarrel");
     r.add<LandMine>("LandMine");
     r.add<DropOnHit>("DropOnHit");
+    r.add<HitEvent>("HitEvent");
     r.add<CrumbleProp>("CrumbleProp");
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
+#include "platform/nav/nav_debug_view.h"
 
 namespace gs {
 
@@ -10,9 +11,9 @@ void registerNavClasses() {
 }
 
 void installNav(Engine& engine, bool headless) {
-    (void)headless;
     registerNavClasses();
-    if (!engine.service<NavGrid>()) engine.install(std::make_unique<NavGrid>(&engine));
+    if (!engine.service<NavMesh>()) engine.install(std::make_unique<NavMesh>(&engine));
+    if (!headless && !engine.service<NavDebugView>()) engine.install(std::make_unique<NavDebugView>(engine));
 }
 
 }  // namespace gs

@@ -5,7 +5,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/nav/nav_grid.h"
+#include "platform/nav/nav_mesh.h"
+
+// The crowd's side of the agent lives with the crowd, in nav_mesh.cpp.
 
 namespace gs {
 
@@ -17,45 +19,14 @@ bool finite(Vec3 v) {
 
 bool NavMeshAgent::setDestination(Vec3 target) {
     if (!isActiveAndEnabled() || !finite(target)) return false;
-    // Chasing a target that moves within its cell needs no new search: move the last corner.
-    if (hasPath_ && !pending_ && !partial_ && !corners_.empty()) {
-        auto* grid = engine().service<NavGrid>();
-        int ax, az, bx, bz;
-        if (grid && !grid->empty() && grid->cellOf(destination_, ax, az) && grid->cellOf(target, bx, bz) &&
-            ax == bx && az == bz) {
-            corners_.back() = {target.x, corners_.back().y, target.z};
-            destination_ = target;
-            return true;
-        }
-    }
     destination_ = target;
     pending_ = true;
     return true;
 }
 
-void NavMeshAgent::plan() {
-    pending_ = false;
-    corners_.clear();
-    next_ = 0;
-    partial_ = false;
-    plannedOn_ = -1;
-    auto* grid = engine().service<NavGrid>();
-    Vec3 from = transform().position();
-    if (!grid || !grid->refresh()) {
-        // No level to plan on: open ground, straight there.
-        corners_.push_back(destination_);
-        hasPath_ = true;
-        return;
-    }
-    bool complete = false;
-    hasPath_ = grid->findPath(from, destination_, corners_, &complete);
-    plannedOn_ = grid->bakes();
-    partial_ = hasPath_ && !complete;
-}
-
 float NavMeshAgent::remainingDistance() const {
     Vec3 pos = transform().position();
-    if (pending_) return distance(pos, destination_);
+    if (pathPending()) return distance(pos, destination_);
     if (!hasPath_) return 0;
     float d = 0;
     for (std::size_t i = next_; i < corners_.size(); ++i) {
@@ -63,16 +34,6 @@ float NavMeshAgent::remainingDistance() const {
         pos = corners_[i];
     }
     return d;
-}
-
-void NavMeshAgent::resetPath() {
-    corners_.clear();
-    next_ = 0;
-    hasPath_ = false;
-    pending_ = false;
-    partial_ = false;
-    currentSpeed_ = 0;
-    velocity_ = Vec3(0);
 }
 
 bool NavMeshAgent::warp(Vec3 position) {
@@ -89,15 +50,20 @@ void NavMeshAgent::onDisable() {
     velocity_ = Vec3(0);
 }
 
-void NavMeshAgent::update() {
-    float dt = engine().clock().deltaTime;
-    if (dt <= 0) return;
-    // A level that changed under the path (a door shut, a wall gone) means planning again.
-    if (hasPath_ && !pending_ && plannedOn_ >= 0)
-        if (auto* grid = engine().service<NavGrid>(); grid && (grid->refresh(), grid->bakes() != plannedOn_))
-            pending_ = true;
-    if (pending_) plan();
-    if (!hasPath_ || isStopped || next_ >= corners_.size()) {
+void NavMeshAgent::onDestroy() {
+    if (nav_ && listed_ >= 0) nav_->onComponentDisabled(*this);
+}
+
+// Where there is no mesh to walk (no level loaded), open ground: straight to the destination.
+void NavMeshAgent::walkStraight(float dt) {
+    if (pending_) {
+        pending_ = false;
+        corners_.assign(1, destination_);
+        next_ = 0;
+        hasPath_ = true;
+        partial_ = false;
+    }
+    if (!hasPath_ || isStopped || corners_.empty()) {
         currentSpeed_ = 0;
         velocity_ = Vec3(0);
         return;
@@ -112,24 +78,10 @@ void NavMeshAgent::update() {
     float top = std::max(speed, 0.0f);
     if (autoBraking && acceleration > 0) top = std::min(top, std::sqrt(2 * acceleration * left));
     currentSpeed_ = acceleration > 0 ? moveTowards(currentSpeed_, top, acceleration * dt) : top;
-    // Walk the path by this frame's distance, never past the stopping point.
-    float travel = std::min(currentSpeed_ * dt, left);
     Vec3 pos = t.position(), start = pos;
-    while (travel > 1e-6f && next_ < corners_.size()) {
-        Vec3 to = corners_[next_];
-        float d = distance(pos, to);
-        if (d <= travel) {
-            pos = to;
-            travel -= d;
-            ++next_;
-        } else {
-            pos += (to - pos) * (travel / d);
-            travel = 0;
-        }
-    }
-    // The last corner stays, so the remaining distance keeps its meaning at the end.
-    if (next_ >= corners_.size()) next_ = corners_.size() - 1;
+    pos = moveTowards(pos, corners_.back(), std::min(currentSpeed_ * dt, left));
     t.setPosition(pos);
+    written_ = pos;
     Vec3 moved = pos - start;
     velocity_ = moved / dt;
     Vec3 flat{moved.x, 0, moved.z};

@@ -1,6 +1,8 @@
 #pragma once
-// An agent that walks its object to a destination along a path on the level's walkable grid,
-// turning toward where it goes, and stops `stoppingDistance` short of it.
+// An agent that walks its object to a destination along a path on the level's navigation mesh,
+// in a crowd with the other agents of its kind (they steer round and keep apart from each
+// other), turning toward where it goes, and stops `stoppingDistance` short of it. Its radius
+// and height say which mesh it walks: one is baked per body.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -9,8 +11,13 @@
 
 namespace gs {
 
+class NavMesh;
+struct NavCrowdKind;
+
 class NavMeshAgent : public Component {
 public:
+    float radius = 0.4f;            // authored: room kept from walls and other agents
+    float height = 1.8f;            // authored: room needed above the floor
     float speed = 3.5f;             // authored: top speed, units per second
     float angularSpeed = 120.0f;    // authored: degrees per second
     float acceleration = 8.0f;      // authored: units per second squared
@@ -20,6 +27,8 @@ public:
     bool isStopped = false;         // halts at once, keeping the path
 
     static void reflect(Reflect<NavMeshAgent>& r) {
+        r.field("radius", &NavMeshAgent::radius);
+        r.field("height", &NavMeshAgent::height);
         r.field("speed", &NavMeshAgent::speed);
         r.field("angularSpeed", &NavMeshAgent::angularSpeed);
         r.field("acceleration", &NavMeshAgent::acceleration);
@@ -36,7 +45,7 @@ public:
     // Distance left along the path (straight-line while the path is still pending).
     float remainingDistance() const;
     bool hasPath() const { return hasPath_; }
-    bool pathPending() const { return pending_; }
+    bool pathPending() const { return pending_ || requested_; }
     // True when the last path stops short of the destination (it could not be reached).
     bool pathPartial() const { return partial_; }
     void resetPath();
@@ -45,11 +54,16 @@ public:
     Vec3 velocity() const { return velocity_; }
     const std::vector<Vec3>& corners() const { return corners_; }
 
-    void update() override;
     void onDisable() override;
+    void onDestroy() override;
 
 private:
-    void plan();
+    friend class NavMesh;
+    bool joinCrowd(NavMesh& nav);
+    void leaveCrowd();
+    void beforeCrowd(NavMesh& nav, float dt);
+    void afterCrowd(float dt);
+    void walkStraight(float dt);
 
     Vec3 destination_{0, 0, 0};
     std::vector<Vec3> corners_;
@@ -57,9 +71,17 @@ private:
     bool hasPath_ = false;
     bool pending_ = false;
     bool partial_ = false;
-    long plannedOn_ = -1;  // the grid bake the path was planned on
+    bool requested_ = false;  // the crowd is still planning the path asked for
+    bool offMesh_ = false;    // the destination lies off the mesh: the path ends short of it
     float currentSpeed_ = 0;
     Vec3 velocity_{0, 0, 0};
+    // In the crowd: its slot and kind, and where it last put the object.
+    NavMesh* nav_ = nullptr;
+    NavCrowdKind* kind_ = nullptr;
+    int crowdSlot_ = -1;
+    int listed_ = -1;
+    bool fresh_ = false;  // switched on this frame
+    Vec3 written_{0, 0, 0};
 };
 
 }  // namespace gs

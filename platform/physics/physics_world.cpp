@@ -47,7 +47,9 @@ float clampDistance(float d) {
     return std::isfinite(d) ? std::clamp(d, 0.0f, kFarthest) : kFarthest;
 }
 
-bool allFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool allFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Drag as v *= 1 / (1 + drag dt) per step, in Bullet's damping form.
 float dampingFor(float drag, float step) {
@@ -885,6 +887,64 @@ bool PhysicsWorld::checkStaticBox(Vec3 center, Vec3 halfExtents) {
     OverlapCollector cb(*impl_, f, &probe);
     impl_->world->contactTest(&probe, cb);
     return !cb.found.empty();
+}
+
+namespace {
+// Gathers a mesh shape's triangles in its own space.
+struct TriangleGatherer : btTriangleCallback {
+    std::vector<btVector3> corners;
+    void processTriangle(btVector3* t, int, int) override {
+        corners.insert(corners.end(), {t[0], t[1], t[2]});
+    }
+};
+}  // namespace
+
+void PhysicsWorld::staticTriangles(std::vector<float>& vertices, std::vector<int>& triangles) {
+    flush();
+    vertices.clear();
+    triangles.clear();
+    auto add = [&](const btVector3& a, const btVector3& b, const btVector3& c, const btVector3* inside) {
+        btVector3 n = (b - a).cross(c - a);
+        // Triangles wind so that (b - a) x (c - a) points out of the solid.
+        bool flip = inside ? n.dot((a + b + c) / 3 - *inside) < 0 : n.y() < 0;
+        int first = static_cast<int>(vertices.size() / 3);
+        for (const btVector3* v : {&a, flip ? &c : &b, flip ? &b : &c})
+            vertices.insert(vertices.end(), {v->x(), v->y(), v->z()});
+        triangles.insert(triangles.end(), {first, first + 1, first + 2});
+    };
+    for (auto& [c, p] : impl_->proxies) {
+        if (!p->object || !p->solidStatic()) continue;
+        const btTransform& pose = p->object->getWorldTransform();
+        const btCollisionShape* shape = p->object->getCollisionShape();
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            TriangleGatherer g;
+            btVector3 big(1e9f, 1e9f, 1e9f);
+            static_cast<const btConcaveShape*>(shape)->processAllTriangles(&g, -big, big);
+            for (std::size_t i = 0; i + 2 < g.corners.size(); i += 3)
+                add(pose * g.corners[i], pose * g.corners[i + 1], pose * g.corners[i + 2], nullptr);
+            continue;
+        }
+        // Boxes as they are; round shapes by the box around them.
+        btVector3 half;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        } else {
+            btVector3 lo, hi;
+            shape->getAabb(btTransform::getIdentity(), lo, hi);
+            half = (hi - lo) * 0.5f;
+        }
+        btVector3 k[8];
+        for (int i = 0; i < 8; ++i)
+            k[i] = pose * btVector3(i & 1 ? half.x() : -half.x(), i & 2 ? half.y() : -half.y(),
+                                    i & 4 ? half.z() : -half.z());
+        const btVector3 middle = pose.getOrigin();
+        static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                             {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+        for (const auto& f : kFaces) {
+            add(k[f[0]], k[f[1]], k[f[2]], &middle);
+            add(k[f[0]], k[f[2]], k[f[3]], &middle);
+        }
+    }
 }
 
 void PhysicsWorld::fixedStep(float step) {

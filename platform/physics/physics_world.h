@@ -66,13 +66,17 @@ public:
                                       LayerMask mask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Use);
 
-    // Level geometry (solid colliders without a moving body), for the navigation grid.
+    // Level geometry (solid colliders without a moving body), for the nav mesh.
     // The version changes whenever that set changes; moving one of them does not change it
-    // (a train without a body would otherwise have the grid baked every frame).
+    // (a train without a body would otherwise have the mesh baked every frame).
     std::uint64_t staticVersion();
     bool staticBounds(Vec3& lo, Vec3& hi);
     std::optional<RaycastHit> raycastStatic(Vec3 origin, Vec3 direction, float maxDistance);
     bool checkStaticBox(Vec3 center, Vec3 halfExtents);
+    // The same geometry as world-space triangles (x, y, z per vertex; three indices per
+    // triangle), each facing out of its solid, or up where a mesh does not say which side is out.
+    // Spheres and capsules come as their bounding boxes.
+    void staticTriangles(std::vector<float>& vertices, std::vector<int>& triangles);
 
     // One step of `step` seconds: follow transforms, simulate, write bodies back, deliver contacts.
     void fixedStep(float step) override;

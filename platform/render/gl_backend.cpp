@@ -7,6 +7,7 @@
 #endif
 
 #include <chrono>
+#include <cmath>
 #include <string_view>
 #include <unordered_map>
 
@@ -15,6 +16,7 @@
 #include "platform/render/gl_shaders.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/sdl_window.h"
+#include "platform/render/texture.h"
 
 namespace gs {
 
@@ -41,7 +43,16 @@ struct Program {
     void set(const char* n, Vec3 v) { glUniform3f(loc(n), v.x, v.y, v.z); }
     void set(const char* n, Color c) { glUniform4f(loc(n), c.r, c.g, c.b, c.a); }
     void set(const char* n, const Mat4& m) { glUniformMatrix4fv(loc(n), 1, GL_FALSE, &m[0][0]); }
+    void set(const char* n, Vec2 v) { glUniform2f(loc(n), v.x, v.y); }
 };
+
+// Colours are authored as they look on screen; lighting works in linear light.
+float toLinear(float c) {
+    return std::pow(std::max(c, 0.0f), 2.2f);
+}
+Vec3 toLinear(Color c) {
+    return {toLinear(c.r), toLinear(c.g), toLinear(c.b)};
+}
 
 GLuint compile(GLenum type, const char* src, std::string* error) {
     GLuint s = glCreateShader(type);
@@ -153,6 +164,28 @@ GlTarget* targetOf(RenderTexture& rt, const ContextLife& alive) {
     return t;
 }
 
+// An image texture on the GPU: mipmapped, repeating, filtered across angles where the driver can.
+struct GlImage : Texture::GpuHandle {
+    ContextLife alive;
+    GLuint id = 0;
+    ~GlImage() override {
+        if (*alive) glDeleteTextures(1, &id);
+    }
+};
+
+// Extension constants (the same values in desktop GL and GLES).
+constexpr GLenum kMaxAnisotropy = 0x84FE, kMaxAnisotropyLimit = 0x84FF;
+
+// The extension list as both desktop GL 3.3 core and OpenGL ES 3.0 give it.
+bool hasExtension(std::string_view name) {
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i)
+        if (auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i))); e && name == e)
+            return true;
+    return false;
+}
+
 struct SpriteVertex {
     Vec3 position;
     Color color;
@@ -174,7 +207,10 @@ public:
         }
         glDeleteTextures(1, &history_);
         glDeleteTextures(1, &atlasTexture_);
-        for (Program* p : {&standard_, &unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_})
+        glDeleteTextures(1, &dummyShadow_);
+        post_.reset();
+        shadowTarget_.reset();
+        for (Program* p : {&standard_, &unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_, &fxaa_})
             glDeleteProgram(p->id);
         *alive_ = false;
     }
@@ -192,7 +228,8 @@ public:
                         Build{&depth_, glsl::kMeshVertex, glsl::kDepthFragment, "DepthOnly"},
                         Build{&sky_, glsl::kScreenVertex, glsl::kSkyFragment, "Sky"},
                         Build{&copy_, glsl::kScreenVertex, glsl::kCopyFragment, "Copy"},
-                        Build{&sprite_, glsl::kSpriteVertex, glsl::kSpriteFragment, "Sprite"}}) {
+                        Build{&sprite_, glsl::kSpriteVertex, glsl::kSpriteFragment, "Sprite"},
+                        Build{&fxaa_, glsl::kScreenVertex, glsl::kFxaaFragment, "FXAA"}}) {
             std::string why;
             if (!link(*b.p, b.vs, b.fs, &why)) {
                 if (error) *error = std::string("shader ") + b.name + ": " + why;
@@ -201,6 +238,10 @@ public:
         }
         glGenVertexArrays(1, &emptyVao_);
         start_ = std::chrono::steady_clock::now();
+        if (hasExtension("GL_EXT_texture_filter_anisotropic") || hasExtension("GL_ARB_texture_filter_anisotropic"))
+            glGetFloatv(kMaxAnisotropyLimit, &maxAnisotropy_);
+        std::string why;
+        clouds_ = TextureLibrary::global().load("clouds", &why);
         return true;
     }
 
@@ -209,19 +250,33 @@ public:
     Vec2 size() const override { return window_->drawableSize(); }
     bool pumpEvents(WindowEvents* sink) override { return window_->pump(sink); }
 
+    // The 3D view is drawn into `frame_`, at the quality's share of the window. When that share
+    // is below one or edges are smoothed, one more pass puts it on `post_` at the window's size,
+    // and the UI goes on top there, sharp.
     void beginFrame() override {
         ++stats_.frames;
         nextSpriteBuffer_ = 0;
         Vec2 s = size();
         int w = std::max(1, int(s.x)), h = std::max(1, int(s.y));
-        if (!frame_ || frame_->width != w || frame_->height != h) {
-            frame_ = std::make_unique<RenderTexture>(w, h, 24);
+        float scale = std::clamp(quality_.resolutionScale, 0.25f, 1.0f);
+        int fw = std::max(1, int(w * scale + 0.5f)), fh = std::max(1, int(h * scale + 0.5f));
+        if (!frame_ || frame_->width != fw || frame_->height != fh) {
+            frame_ = std::make_unique<RenderTexture>(fw, fh, 24);
             targetOf(*frame_, alive_);
             historyValid_ = false;
         }
+        bool post = fw != w || fh != h || quality_.fxaa;
+        if (!post) {
+            post_.reset();
+        } else if (!post_ || post_->width != w || post_->height != h) {
+            post_ = std::make_unique<RenderTexture>(w, h, 0);
+            targetOf(*post_, alive_);
+        }
+        resolved_ = !post_;
+        viewScale_ = float(fw) / float(w);
         auto* t = static_cast<GlTarget*>(frame_->gpu.get());
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-        glViewport(0, 0, w, h);
+        glViewport(0, 0, fw, fh);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -231,13 +286,19 @@ public:
         ++stats_.passes;
         current_ = nullptr;
         forgetBindings();
+        if (pass.shadows && !(pass.target && pass.target->depthOnly())) renderShadowMap(pass);
+        shadowsOn_ = pass.shadows && shadowMap_;
         GlTarget* target =
             pass.target ? targetOf(*pass.target, alive_) : static_cast<GlTarget*>(frame_->gpu.get());
         if (pass.target) ++pass.target->renderedFrames;
         bool depthOnly = pass.target && pass.target->depthOnly();
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
-        glViewport(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
-        glScissor(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
+        // Views of the screen are drawn at the frame's scale.
+        float k = pass.target ? 1.0f : viewScale_;
+        int vx = int(pass.viewportX * k + 0.5f), vy = int(pass.viewportY * k + 0.5f);
+        int vw = std::max(1, int(pass.viewportW * k + 0.5f)), vh = std::max(1, int(pass.viewportH * k + 0.5f));
+        glViewport(vx, vy, vw, vh);
+        glScissor(vx, vy, vw, vh);
         glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glColorMask(!depthOnly, !depthOnly, !depthOnly, !depthOnly);
@@ -287,9 +348,10 @@ public:
     }
 
     void drawUi(const UiDrawList& list) override {
+        resolve();
         if (list.quads.empty()) return;
         stats_.uiQuads += long(list.quads.size());
-        auto* t = static_cast<GlTarget*>(frame_->gpu.get());
+        auto* t = finalTarget();
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
         glViewport(0, 0, t->width, t->height);
         glDisable(GL_DEPTH_TEST);
@@ -337,7 +399,8 @@ public:
     }
 
     void endFrame() override {
-        auto* t = static_cast<GlTarget*>(frame_->gpu.get());
+        resolve();
+        auto* t = finalTarget();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, t->width, t->height, 0, 0, t->width, t->height, GL_COLOR_BUFFER_BIT,
@@ -352,7 +415,7 @@ public:
             if (error) *error = "no frame drawn yet for " + path;
             return false;
         }
-        auto* t = static_cast<GlTarget*>(frame_->gpu.get());
+        auto* t = finalTarget();
         std::vector<std::uint8_t> pixels(std::size_t(t->width) * t->height * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -407,21 +470,35 @@ private:
         p.set("uCameraPosition", pass.position);
         p.set("uFog", pass.settings.fog ? 1 : 0);
         Color fc = pass.settings.fogColor;
-        p.set("uFogColor", Vec3(fc.r, fc.g, fc.b));
+        bool lit = &p == &standard_;
+        p.set("uFogColor", lit ? toLinear(fc) : Vec3(fc.r, fc.g, fc.b));
         p.set("uFogDensity", pass.settings.fogDensity);
-        if (&p != &standard_) return;
-        Color a = pass.settings.ambientLight;
-        p.set("uAmbient", Vec3(a.r, a.g, a.b));
+        if (&p == &depth_) p.set("uShadowMatrix", Mat4(1.0f));
+        if (!lit) return;
+        p.set("uAmbient", toLinear(pass.settings.ambientLight));
         p.set("uHasSun", pass.hasSun ? 1 : 0);
         p.set("uSunDirection", pass.sun.direction);
-        p.set("uSunColor", Vec3(pass.sun.color.r, pass.sun.color.g, pass.sun.color.b) * pass.sun.intensity);
+        p.set("uSunColor", toLinear(pass.sun.color) * pass.sun.intensity);
+        // Into the map's 0..1 cube from its clip space.
+        Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+        p.set("uShadowMatrix", bias * pass.shadowViewProjection);
+        p.set("uShadowTaps", shadowsOn_ ? pass.quality.shadowTaps : 0);
+        p.set("uShadowTexel", shadowsOn_ ? 1.0f / float(shadowSize_) : 0.0f);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowMap_->depth : dummyShadow());
+        glActiveTexture(GL_TEXTURE0);
+        p.set("uShadowMap", 2);
+        p.set("uMainTex", 0);
+        p.set("uNormalMap", 1);
+        normalMaps_ = pass.quality.normalMaps;
+        p.set("uContactShade", pass.quality.ambientOcclusion ? 1 : 0);
         int n = int(pass.lights.size());
         p.set("uLightCount", n);
         Vec4 pos[4]{}, col[4]{}, spot[4]{};
         for (int i = 0; i < n; ++i) {
             auto& l = pass.lights[i];
             pos[i] = Vec4(l.position, std::max(l.range, 1e-3f));
-            col[i] = Vec4(l.color.r, l.color.g, l.color.b, 1) * l.intensity;
+            col[i] = Vec4(toLinear(l.color), 1) * l.intensity;
             spot[i] = Vec4(l.direction,
                            l.type == LightType::Spot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f);
         }
@@ -455,6 +532,22 @@ private:
             p.set("uHasRainDepth", t && t->depth ? 1 : 0);
             bindTexture(t ? t->depth : 0);
             p.set("rainDepthTexture", 0);
+        } else if (&p == &standard_) {
+            p.set("uColor", Color{toLinear(c.r), toLinear(c.g), toLinear(c.b), c.a});
+            const Texture* image = m.getImage("_MainTexture");
+            const Texture* normal = normalMaps_ ? m.getImage("_NormalMap") : nullptr;
+            GLuint id = image ? imageOf(*image, true) : 0;
+            p.set("uHasTexture", id ? 1 : 0);
+            GLuint nid = id && normal ? imageOf(*normal, false) : 0;
+            p.set("uHasNormalMap", nid ? 1 : 0);
+            p.set("uTiling", m.hasProperty("_Tiling") ? m.getFloat("_Tiling") : 0.5f);
+            p.set("uSpecular", m.hasProperty("_Specular") ? m.getFloat("_Specular") : 0.15f);
+            bindTexture(id);
+            if (nid && boundNormal_ != nid) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, boundNormal_ = nid);
+                glActiveTexture(GL_TEXTURE0);
+            }
         } else if (&p != &depth_) {
             RenderTextureRef tex = m.getTexture("_MainTexture");
             GlTarget* t = tex ? live(tex->gpu.get()) : nullptr;
@@ -493,8 +586,19 @@ private:
         };
         Color tint = colorOr("_SkyTint", {0.42f, 0.6f, 0.88f, 1});
         Color ground = colorOr("_GroundColor", {0.35f, 0.33f, 0.3f, 1});
-        sky_.set("uSkyTint", Vec3(tint.r, tint.g, tint.b));
-        sky_.set("uGroundColor", Vec3(ground.r, ground.g, ground.b));
+        sky_.set("uSkyTint", toLinear(tint));
+        sky_.set("uGroundColor", toLinear(ground));
+        // The horizon is the scene's haze, so far walls fade into the sky behind them.
+        Vec3 horizon = glm::mix(toLinear(tint), Vec3(1.0f), 0.35f) * 0.75f;
+        if (pass.settings.fog) horizon = toLinear(pass.settings.fogColor);
+        sky_.set("uHorizon", horizon);
+        sky_.set("uTime", elapsed());
+        GLuint clouds = clouds_ ? imageOf(*clouds_, false, false) : 0;
+        sky_.set("uHasClouds", clouds ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, clouds);
+        boundTexture_ = ~0u;
+        sky_.set("uClouds", 0);
         sky_.set("uExposure", m && m->hasProperty("_Exposure") ? m->getFloat("_Exposure") : 1.0f);
         sky_.set("uRotation", m ? m->getFloat("_Rotation") : 0.0f);
         sky_.set("uStars", m ? m->getFloat("_Stars") : 0.0f);
@@ -632,6 +736,132 @@ private:
         historyValid_ = true;
     }
 
+    // The sun's view of the casters into a depth map that the lit shader compares against.
+    void renderShadowMap(const CameraPass& pass) {
+        int size = std::max(256, pass.quality.shadowMapSize);
+        if (!shadowMap_ || shadowSize_ != size) {
+            shadowTarget_ = std::make_unique<RenderTexture>(size, size, 16, RenderTextureFormat::Depth);
+            shadowMap_ = targetOf(*shadowTarget_, alive_);
+            shadowSize_ = size;
+            glBindTexture(GL_TEXTURE_2D, shadowMap_->depth);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_->fbo);
+        glViewport(0, 0, size, size);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(depth_.id);
+        current_ = nullptr;
+        depth_.set("uViewProjection", pass.shadowViewProjection);
+        depth_.set("uShadowMatrix", Mat4(1.0f));
+        for (std::size_t i = 0; i < pass.shadowCasters.size(); ++i) {
+            const DrawItem& item = pass.shadowCasters[i];
+            if (!item.mesh) continue;
+            depth_.set("uModel", item.model);
+            GlMesh& g = meshOf(*item.mesh);
+            if (boundVao_ != g.vao) glBindVertexArray(boundVao_ = g.vao);
+            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+            if ((i + 1) % kDrawsPerFlush == 0) glFlush();
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glFlush();
+    }
+
+    // A 1x1 map that shadows nothing, for the lit shader's shadow sampler when there is no map.
+    GLuint dummyShadow() {
+        if (!dummyShadow_) {
+            glGenTextures(1, &dummyShadow_);
+            glBindTexture(GL_TEXTURE_2D, dummyShadow_);
+            float one = 1.0f;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &one);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        }
+        return dummyShadow_;
+    }
+
+    // `srgb`: a colour map. Only surfaces are filtered across angles: the sky's cloud layer is
+    // seen at grazing angles everywhere, where that filter costs most.
+    GLuint imageOf(const Texture& tex, bool srgb, bool surface = true) {
+        if (auto* g = dynamic_cast<GlImage*>(tex.gpu.get()); g && g->alive == alive_) return g->id;
+        auto g = std::make_unique<GlImage>();
+        g->alive = alive_;
+        std::string why;
+        std::vector<std::uint8_t> px = tex.decode(&why);
+        glGenTextures(1, &g->id);
+        glBindTexture(GL_TEXTURE_2D, g->id);
+        if (px.empty()) {
+            // Checked when its material loaded; a file that went bad since draws mid grey.
+            std::uint8_t grey[4] = {128, 128, 255, 255};
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
+        } else {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, tex.width, tex.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, px.data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        if (maxAnisotropy_ > 1 && surface && quality_.anisotropy > 1)
+            glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, std::min(maxAnisotropy_, float(quality_.anisotropy)));
+        GLuint id = g->id;
+        tex.gpu = std::move(g);
+        boundTexture_ = ~0u;
+        return id;
+    }
+
+    GlTarget* finalTarget() {
+        return static_cast<GlTarget*>((post_ ? post_ : frame_)->gpu.get());
+    }
+
+    // Puts the finished 3D view on the window-sized target: smoothed, or only scaled.
+    void resolve() {
+        if (resolved_) return;
+        resolved_ = true;
+        auto* src = static_cast<GlTarget*>(frame_->gpu.get());
+        auto* dst = static_cast<GlTarget*>(post_->gpu.get());
+        glDisable(GL_SCISSOR_TEST);
+        if (!quality_.fxaa) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst->fbo);
+            glBlitFramebuffer(0, 0, src->width, src->height, 0, 0, dst->width, dst->height, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, dst->fbo);
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, dst->fbo);
+        glViewport(0, 0, dst->width, dst->height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        current_ = nullptr;
+        glUseProgram(fxaa_.id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, src->color);
+        boundTexture_ = ~0u;
+        fxaa_.set("uSource", 0);
+        fxaa_.set("uTexel", Vec2(1.0f / float(src->width), 1.0f / float(src->height)));
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        boundVao_ = ~0u;
+    }
+
     void bindAtlas() {
         glActiveTexture(GL_TEXTURE0);
         const FontAtlas& atlas = FontAtlas::shared();
@@ -657,7 +887,7 @@ private:
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, boundTexture_ = id);
     }
-    void forgetBindings() { boundVao_ = boundTexture_ = ~0u; }
+    void forgetBindings() { boundVao_ = boundTexture_ = boundNormal_ = ~0u; }
 
     GlTarget* live(RenderTexture::GpuHandle* h) const {
         auto* t = dynamic_cast<GlTarget*>(h);
@@ -667,9 +897,20 @@ private:
     std::unique_ptr<SdlWindow> window_;
     ContextLife alive_ = std::make_shared<bool>(true);
     std::unique_ptr<RenderTexture> frame_;
-    Program standard_, unlit_, rain_, depth_, sky_, copy_, sprite_;
+    Program standard_, unlit_, rain_, depth_, sky_, copy_, sprite_, fxaa_;
     Program* current_ = nullptr;
-    GLuint boundVao_ = ~0u, boundTexture_ = ~0u;
+    GLuint boundVao_ = ~0u, boundTexture_ = ~0u, boundNormal_ = ~0u;
+    std::unique_ptr<RenderTexture> post_;  // the window-sized picture when the view is scaled or smoothed
+    float viewScale_ = 1;
+    bool resolved_ = true;
+    std::unique_ptr<RenderTexture> shadowTarget_;
+    GlTarget* shadowMap_ = nullptr;
+    int shadowSize_ = 0;
+    bool shadowsOn_ = false;
+    bool normalMaps_ = true;
+    GLuint dummyShadow_ = 0;
+    float maxAnisotropy_ = 1;
+    TextureRef clouds_;
     std::vector<SpriteVertex> sprites_;  // the vertices of one batch, reused
     GLuint emptyVao_ = 0;
     std::vector<SpriteBuffer> spriteBuffers_;

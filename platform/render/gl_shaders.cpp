@@ -9,14 +9,23 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;  // world to the shadow map's 0..1 cube
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vBox;        // the part's own space in metres: textures keep their size however it is scaled
+out vec3 vBoxNormal;  // the part's own normal, which picks the face a texture is laid on
+out vec4 vShadow;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
+    vec3 scale = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+    vBox = aPosition * scale;
+    vBoxNormal = aNormal / max(scale, vec3(1e-4));
+    // Pushed off the surface along its normal, so a face does not shadow itself.
+    vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.06, 1.0);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -29,40 +38,109 @@ void main() {
     "vec3 applyFog(vec3 c, vec3 world) {\n"                          \
     "    if (uFog == 0) return c;\n"                                 \
     "    float d = length(world - uCameraPosition) * uFogDensity;\n" \
-    "    return mix(uFogColor, c, clamp(exp(-d * d), 0.0, 1.0));\n"  \
+    "    return mix(uFogColor, c, clamp(exp(-d), 0.0, 1.0));\n"      \
     "}\n"
 
-const char* const kStandardFragment = GS_GLSL_VERSION GS_FOG_GLSL R"(
+// Lighting is worked out in linear light; what reaches the screen is tone mapped (a filmic
+// curve, so bright lamps and the sun roll off instead of clipping) and encoded for display.
+#define GS_PRESENT_GLSL                                                                    \
+    "vec3 present(vec3 c) {\n"                                                             \
+    "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n" \
+    "    return pow(c, vec3(1.0 / 2.2));\n"                                                \
+    "}\n"
+
+const char* const kStandardFragment = GS_GLSL_VERSION GS_FOG_GLSL GS_PRESENT_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uAmbient;
+in vec3 vBox;
+in vec3 vBoxNormal;
+in vec4 vShadow;
+uniform vec4 uColor;    // linear
+uniform vec3 uAmbient;  // linear, from the sky; the ground gives back less
 uniform int uHasSun;
 uniform vec3 uSunDirection;  // the way the light travels
 uniform vec3 uSunColor;
 uniform int uLightCount;
 uniform vec4 uLightPosition[4];   // xyz, w = range
-uniform vec4 uLightColor[4];      // rgb x intensity
+uniform vec4 uLightColor[4];      // rgb x intensity, linear
 uniform vec4 uLightSpot[4];       // xyz direction, w = cos of half angle (-2: a point light)
 uniform int uHasTexture;
-uniform sampler2D uMainTex;
+uniform sampler2D uMainTex;      // colour, decoded to linear by the sampler
+uniform int uHasNormalMap;
+uniform sampler2D uNormalMap;
+uniform float uTiling;           // repeats per metre
+uniform mat3 uNormalMatrix;
+uniform int uShadowTaps;         // 0: no shadow map
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform float uSpecular;
+uniform int uContactShade;       // high quality: ambient darkens where walls meet the ground
 out vec4 fragColor;
+
+float sunShadow() {
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (uShadowTaps == 0 || p.z >= 1.0) return 1.0;
+    // Fades out towards the edge of the map instead of stopping at a line.
+    vec2 edge = abs(p.xy - 0.5);
+    float fade = smoothstep(0.42, 0.5, max(edge.x, edge.y));
+    if (fade >= 1.0) return 1.0;
+    float o = uShadowTexel;
+    float s;
+    if (uShadowTaps < 9) {
+        s = texture(uShadowMap, p + vec3(-o, -o, 0.0)) + texture(uShadowMap, p + vec3(o, -o, 0.0)) +
+            texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0));
+        s *= 0.25;
+    } else {
+        s = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x) s += texture(uShadowMap, p + vec3(float(x) * o * 1.5, float(y) * o * 1.5, 0.0));
+        s /= 9.0;
+    }
+    return mix(s, 1.0, fade);
+}
+
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPosition - vWorld);
     // Planes and quads are seen from both sides: light the side that faces the eye.
-    if (dot(n, toEye) < 0.0) n = -n;
+    float facing = dot(n, toEye) < 0.0 ? -1.0 : 1.0;
+    n *= facing;
     vec4 base = uColor;
-    if (uHasTexture != 0) base *= texture(uMainTex, vUv);
-    vec3 light = uAmbient;
+    if (uHasTexture != 0) {
+        // Laid on the part like a box: each face takes the two axes across it.
+        vec3 bn = vBoxNormal;
+        vec3 an = abs(bn);
+        vec3 t, b, f;
+        if (an.x >= an.y && an.x >= an.z) {
+            float s = sign(bn.x);
+            t = vec3(0.0, 0.0, -s), b = vec3(0.0, 1.0, 0.0), f = vec3(s, 0.0, 0.0);
+        } else if (an.y >= an.z) {
+            float s = sign(bn.y);
+            t = vec3(1.0, 0.0, 0.0), b = vec3(0.0, 0.0, -s), f = vec3(0.0, s, 0.0);
+        } else {
+            float s = sign(bn.z);
+            t = vec3(s, 0.0, 0.0), b = vec3(0.0, 1.0, 0.0), f = vec3(0.0, 0.0, s);
+        }
+        vec2 uv = vec2(dot(vBox, t), dot(vBox, b)) * uTiling;
+        base *= texture(uMainTex, uv);
+        if (uHasNormalMap != 0) {
+            vec3 m = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
+            vec3 own = normalize(t * m.x + b * m.y + normalize(bn) * m.z);
+            n = normalize(uNormalMatrix * own) * facing;
+        }
+    }
+    float hemisphere = 0.75 + 0.25 * n.y;
+    if (uContactShade != 0) hemisphere *= mix(0.55, 1.0, smoothstep(0.0, 0.9, vWorld.y) * (1.0 - max(n.y, 0.0)) + max(n.y, 0.0));
+    vec3 light = uAmbient * hemisphere;
     vec3 specular = vec3(0.0);
     if (uHasSun != 0) {
         vec3 l = -normalize(uSunDirection);
         float diffuse = max(dot(n, l), 0.0);
-        light += uSunColor * diffuse;
+        float shadow = diffuse > 0.0 ? sunShadow() : 1.0;
+        light += uSunColor * diffuse * shadow;
         vec3 h = normalize(l + toEye);
-        specular += uSunColor * pow(max(dot(n, h), 0.0), 32.0) * 0.15 * step(0.0, diffuse);
+        specular += uSunColor * pow(max(dot(n, h), 0.0), 32.0) * uSpecular * step(0.0, diffuse) * shadow;
     }
     for (int i = 0; i < uLightCount; ++i) {
         vec3 d = uLightPosition[i].xyz - vWorld;
@@ -77,7 +155,7 @@ void main() {
         light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fall;
     }
     vec3 c = base.rgb * light + specular;
-    fragColor = vec4(applyFog(c, vWorld), base.a);
+    fragColor = vec4(present(applyFog(c, vWorld)), base.a);
 }
 )";
 
@@ -166,35 +244,93 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = GS_GLSL_VERSION R"(
+const char* const kSkyFragment = GS_GLSL_VERSION GS_PRESENT_GLSL R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;  // of the camera's rotation only
-uniform vec3 uSkyTint;
+uniform vec3 uSkyTint;      // linear, as every colour below
 uniform vec3 uGroundColor;
+uniform vec3 uHorizon;      // the haze at the horizon: the scene's fog colour when it has fog
 uniform float uExposure;
 uniform float uRotation;  // degrees about the vertical
-uniform float uStars;
+uniform float uStars;     // a night sky: stars, and the sun's light comes from the moon
 uniform vec3 uSunDirection;
 uniform int uHasSun;
+uniform int uHasClouds;
+uniform sampler2D uClouds;
+uniform float uTime;
 out vec4 fragColor;
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 d = normalize(far.xyz / far.w);
+    vec3 sun = -normalize(uSunDirection);
     float a = radians(uRotation);
-    d = vec3(cos(a) * d.x - sin(a) * d.z, d.y, sin(a) * d.x + cos(a) * d.z);
+    vec3 r = vec3(cos(a) * d.x - sin(a) * d.z, d.y, sin(a) * d.x + cos(a) * d.z);
     float up = d.y;
-    vec3 horizon = mix(uSkyTint, vec3(1.0), 0.45);
-    vec3 c = up > 0.0 ? mix(horizon, uSkyTint, pow(up, 0.6)) : mix(horizon * 0.8, uGroundColor, clamp(-up * 4.0, 0.0, 1.0));
+    vec3 c = up > 0.0 ? mix(uHorizon, uSkyTint, pow(clamp(up, 0.0, 1.0), 0.5))
+                      : mix(uHorizon, uGroundColor, clamp(-up * 6.0, 0.0, 1.0));
+    float s = uHasSun != 0 ? max(dot(r, sun), 0.0) : 0.0;
     if (uStars > 0.0 && up > 0.0) {
-        vec3 cell = floor(d * 180.0);
+        vec3 cell = floor(r * 220.0);
         float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
-        c += vec3(step(0.997, h)) * uStars * up;
+        float twinkle = 0.6 + 0.4 * sin(uTime * 3.0 + h * 50.0);
+        c += vec3(step(0.996, h) * (h - 0.996) * 250.0) * uStars * twinkle * smoothstep(0.0, 0.3, up);
+    }
+    if (uHasClouds != 0 && up > 0.0) {
+        // A cloud layer overhead, seen flatter towards the horizon, drifting with the wind.
+        vec2 p = r.xz / (up + 0.12) * 0.18 + vec2(uTime * 0.004, uTime * 0.0015);
+        float cover = texture(uClouds, p).r * 0.7 + texture(uClouds, p * 2.7 + 0.3).r * 0.3;
+        cover = smoothstep(0.25, 0.85, cover) * smoothstep(0.0, 0.25, up);
+        vec3 lit = uStars > 0.0 ? uSkyTint * 1.8 + vec3(0.012, 0.012, 0.018) : mix(uHorizon, vec3(1.0), 0.6);
+        lit *= 0.8 + 0.6 * pow(s, 6.0);
+        c = mix(c, lit, cover * 0.85);
     }
     if (uHasSun != 0) {
-        float s = max(dot(d, -normalize(uSunDirection)), 0.0);
-        c += vec3(1.0, 0.9, 0.7) * (pow(s, 800.0) * 4.0 + pow(s, 8.0) * 0.15);
+        if (uStars > 0.0) {
+            // The moon: a pale disc with darker seas, and a glow about it.
+            float disc = smoothstep(0.99955, 0.9997, s);
+            vec3 across = normalize(cross(sun, vec3(0.0, 1.0, 0.0)));
+            vec3 above = cross(across, sun);
+            vec2 q = vec2(dot(r, across), dot(r, above)) * 40.0;
+            float seas = uHasClouds != 0 ? texture(uClouds, q + 0.5).r : 0.0;
+            c = mix(c, vec3(0.75, 0.75, 0.7) * (1.0 - seas * 0.35), disc);
+            c += vec3(0.05, 0.06, 0.09) * pow(s, 60.0);
+        } else {
+            c += vec3(1.0, 0.9, 0.7) * (smoothstep(0.9992, 0.9996, s) * 6.0 + pow(s, 12.0) * 0.25);
+        }
     }
-    fragColor = vec4(c * uExposure, 1.0);
+    fragColor = vec4(present(c * uExposure), 1.0);
+}
+)";
+
+const char* const kFxaaFragment = GS_GLSL_VERSION R"(
+in vec2 vNdc;
+uniform sampler2D uSource;
+uniform vec2 uTexel;  // one texel of the source
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    vec3 m = texture(uSource, uv).rgb;
+    vec3 nw = texture(uSource, uv + vec2(-0.5, -0.5) * uTexel).rgb;
+    vec3 ne = texture(uSource, uv + vec2(0.5, -0.5) * uTexel).rgb;
+    vec3 sw = texture(uSource, uv + vec2(-0.5, 0.5) * uTexel).rgb;
+    vec3 se = texture(uSource, uv + vec2(0.5, 0.5) * uTexel).rgb;
+    float lm = luma(m), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
+    float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    // Most of the picture has no edge: leave it as it is.
+    if (hi - lo < max(0.04, hi * 0.15)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    // Blur along the edge, not across it.
+    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 a = 0.5 * (texture(uSource, uv - dir * (1.0 / 6.0)).rgb + texture(uSource, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uSource, uv - dir * 0.5).rgb + texture(uSource, uv + dir * 0.5).rgb);
+    float lb = luma(b);
+    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 }
 )";
 

@@ -17,14 +17,17 @@ namespace gs::glsl {
 
 // Meshes: position 0, normal 1, uv 2.
 extern const char* const kMeshVertex;
-extern const char* const kStandardFragment;  // sun, up to 4 point or spot lights, ambient, fog
+// Sun with its shadow map, up to 4 point or spot lights, ambient, fog, textures with normal maps;
+// tone mapped.
+extern const char* const kStandardFragment;
 extern const char* const kUnlitFragment;
 extern const char* const kRainVertex;    // carries the rain map's clip coordinates
 extern const char* const kRainFragment;  // drops cut away under occluders of the rain depth map
 extern const char* const kDepthFragment;
 // A full-screen triangle from gl_VertexID.
 extern const char* const kScreenVertex;
-extern const char* const kSkyFragment;
+extern const char* const kSkyFragment;   // gradient, haze, clouds, sun or moon and stars
+extern const char* const kFxaaFragment;  // edge smoothing of a finished view
 extern const char* const kCopyFragment;  // the previous frame, blended for motion blur
 // Coloured, optionally textured quads: particles, lines (world), UI (pixels).
 extern const char* const kSpriteVertex;

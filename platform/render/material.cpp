@@ -57,6 +57,10 @@ Mat4 Material::getMatrix(std::string_view p) const {
 RenderTextureRef Material::getTexture(std::string_view p) const {
     return lookup(textures_, p, RenderTextureRef{});
 }
+const Texture* Material::getImage(std::string_view p) const {
+    auto it = images_.find(p);
+    return it == images_.end() ? nullptr : it->second.get();
+}
 Color Material::paintColor() const {
     Color a = getColor("_Color"), b = getColor("_TintColor");
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -64,7 +68,7 @@ Color Material::paintColor() const {
 
 bool Material::hasProperty(std::string_view p) const {
     return colors_.count(p) || floats_.count(p) || vectors_.count(p) || matrices_.count(p) ||
-           textures_.count(p);
+           textures_.count(p) || images_.count(p);
 }
 
 std::shared_ptr<Material> Material::fromJson(const Json& j) {
@@ -82,6 +86,15 @@ std::shared_ptr<Material> Material::fromJson(const Json& j) {
         } else if (key == "transparent") {
             if (!value.is_boolean()) throw std::runtime_error("\"transparent\" needs a bool");
             m->transparent = value.get<bool>();
+        } else if (key == "textures") {
+            if (!value.is_object()) throw std::runtime_error("\"textures\" needs an object");
+            for (auto& [p, x] : value.items()) {
+                if (!x.is_string()) throw std::runtime_error("texture \"" + p + "\" needs a name");
+                std::string error;
+                TextureRef t = TextureLibrary::global().load(x.get<std::string>(), &error);
+                if (!t) throw std::runtime_error(p + ": " + error);
+                m->setImage(p, std::move(t));
+            }
         } else if (key == "colors" || key == "floats" || key == "vectors" || key == "tags") {
             if (!value.is_object()) throw std::runtime_error("\"" + key + "\" needs an object");
             for (auto& [p, x] : value.items()) {
@@ -120,6 +133,10 @@ Json Material::toJson() const {
         for (auto& [k, v] : vectors_) c[k] = Json::array({v.x, v.y, v.z, v.w});
     }
     if (!tags.empty()) out["tags"] = Json(tags);
+    if (!images_.empty()) {
+        Json& t = out["textures"] = Json::object();
+        for (auto& [k, v] : images_) t[k] = v->name;
+    }
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/reflect.h"
 #include "platform/render/render_texture.h"
+#include "platform/render/texture.h"
 
 namespace gs {
 
@@ -32,6 +33,8 @@ public:
     void setVector(std::string_view property, Vec4 v) { put(vectors_, property, v); }
     void setMatrix(std::string_view property, const Mat4& m) { put(matrices_, property, m); }
     void setTexture(std::string_view property, RenderTextureRef t) { put(textures_, property, std::move(t)); }
+    // Image textures from assets/textures: "_MainTexture" (colour) and "_NormalMap".
+    void setImage(std::string_view property, TextureRef t) { put(images_, property, std::move(t)); }
 
     // A missing property reads as the type's neutral value: white, 0, zero vector, identity, none.
     Color getColor(std::string_view property) const;
@@ -39,6 +42,7 @@ public:
     Vec4 getVector(std::string_view property) const;
     Mat4 getMatrix(std::string_view property) const;
     RenderTextureRef getTexture(std::string_view property) const;
+    const Texture* getImage(std::string_view property) const;
     bool hasProperty(std::string_view property) const;
 
     // The main colour ("_Color") and main texture ("_MainTexture").
@@ -48,10 +52,10 @@ public:
     Color paintColor() const;
     void setMainTexture(RenderTextureRef t) { setTexture("_MainTexture", std::move(t)); }
 
-    // Reads {"shader", "color", "transparent", "colors", "floats", "vectors", "tags"}; throws
-    // std::runtime_error naming the bad key.
+    // Reads {"shader", "color", "transparent", "colors", "floats", "vectors", "tags", "textures"};
+    // throws std::runtime_error naming the bad key or the texture that cannot be had.
     static std::shared_ptr<Material> fromJson(const Json& j);
-    // The same shape back (matrices and textures are set at run time and not written).
+    // The same shape back (matrices and render textures are set at run time and not written).
     Json toJson() const;
 
 private:
@@ -69,6 +73,7 @@ private:
     std::map<std::string, Vec4, std::less<>> vectors_;
     std::map<std::string, Mat4, std::less<>> matrices_;
     std::map<std::string, RenderTextureRef, std::less<>> textures_;
+    std::map<std::string, TextureRef, std::less<>> images_;
 };
 
 using MaterialRef = std::shared_ptr<Material>;

@@ -201,7 +201,8 @@ const Model* MeshLibrary::model(std::string_view name, std::string* error) {
                 const Mesh* mesh = primitive(meshName);
                 if (!mesh) throw std::runtime_error("part mesh \"" + meshName + "\" is not a primitive");
                 for (auto& [k, _] : pj.items())
-                    if (k != "mesh" && k != "position" && k != "rotation" && k != "scale" && k != "color")
+                    if (k != "mesh" && k != "position" && k != "rotation" && k != "scale" && k != "color" &&
+                        k != "material")
                         throw std::runtime_error("unknown part key \"" + k + "\"");
                 ModelPart part;
                 part.mesh = mesh;
@@ -214,6 +215,13 @@ const Model* MeshLibrary::model(std::string_view name, std::string* error) {
                         throw std::runtime_error("\"color\" needs [r, g, b(, a)]");
                     part.color = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
                                   c.size() == 4 ? c[3].get<float>() : 1.0f};
+                }
+                if (pj.contains("material")) {
+                    if (!pj["material"].is_string())
+                        throw std::runtime_error("\"material\" needs a material name");
+                    std::string why;
+                    part.material = MaterialLibrary::global().load(pj["material"].get<std::string>(), &why);
+                    if (!part.material) throw std::runtime_error("part material: " + why);
                 }
                 model->parts.push_back(part);
             }

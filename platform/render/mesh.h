@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/material.h"
 
 namespace gs {
 
@@ -46,6 +47,9 @@ struct ModelPart {
     const Mesh* mesh = nullptr;
     Mat4 local{1.0f};
     Color color{};
+    // The part's own surface ("material": a name from assets/materials/); a renderer's materials
+    // list, when it has one, takes precedence.
+    MaterialRef material;
 };
 
 struct Model {

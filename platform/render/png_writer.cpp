@@ -7,6 +7,8 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "platform/core/file_io.h"
+
 namespace gs {
 
 bool writePngBottomUp(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
@@ -15,12 +17,17 @@ bool writePngBottomUp(const std::string& path, int width, int height, const std:
         if (error) *error = "no pixels to write to " + path;
         return false;
     }
-    // stb writes the top row first; ours is last.
+    // stb writes the top row first; ours is last. Encoded in memory, so that a short write (a
+    // full disk, /dev/full) is seen: stb's own file writer does not check.
+    std::string png;
     stbi_flip_vertically_on_write(1);
-    int ok = stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4);
+    int ok = stbi_write_png_to_func(
+        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+        &png, width, height, 4, rgba.data(), width * 4);
     stbi_flip_vertically_on_write(0);
-    if (!ok) {
-        if (error) *error = "cannot write " + path;
+    std::string why = "the image could not be encoded";
+    if (!ok || !writeWholeFile(path, png, why)) {
+        if (error) *error = why;
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/scene_lighting.h"
 #include "platform/render/ui_draw_list.h"
 
@@ -69,6 +70,12 @@ struct CameraPass {
     LightData sun;
     std::vector<LightData> lights;  // at most 4 point or spot lights, nearest first
     float motionBlur = 0;           // 0: off
+    QualitySettings quality;
+    // The sun's shadow map, for the view that draws to the screen: what casts around the view, and
+    // the sun's orthographic view of it.
+    bool shadows = false;
+    Mat4 shadowViewProjection{1.0f};
+    std::vector<DrawItem> shadowCasters;
 };
 
 struct FrameStats {
@@ -88,6 +95,9 @@ public:
     virtual Vec2 size() const = 0;
     // Reads the window's events into `sink` (null: only quit matters); false when asked to quit.
     virtual bool pumpEvents(WindowEvents* sink) { return true; }
+    // What the player's quality setting asks of the frame (resolution scale, edge smoothing).
+    virtual void setQuality(const QualitySettings& q) { quality_ = q; }
+    const QualitySettings& quality() const { return quality_; }
     virtual void beginFrame() {}
     virtual void renderPass(const CameraPass& pass) = 0;
     virtual void drawUi(const UiDrawList& list) {}
@@ -98,6 +108,7 @@ public:
 
 protected:
     FrameStats stats_;
+    QualitySettings quality_;
 };
 
 // Headless: keeps the counts, draws nothing.

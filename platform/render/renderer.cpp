@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/render/font_atlas.h"
-
+#include "platform/core/screen_notice.h"
 #include "platform/render/camera.h"
+#include "platform/render/font_atlas.h"
 #include "platform/render/frustum.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -42,7 +42,14 @@ Camera* findMainCamera(const Engine& engine) {
 }
 
 Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
-    : engine_(engine), backend_(std::move(backend)) {}
+    : engine_(engine), backend_(std::move(backend)) {
+    backend_->setQuality(QualitySettings::of(quality_));
+}
+
+void Renderer::setQuality(GraphicsQuality q) {
+    quality_ = q;
+    backend_->setQuality(QualitySettings::of(q));
+}
 
 Renderer::~Renderer() = default;
 
@@ -56,10 +63,13 @@ void Renderer::beginFrame() {
     if (auto* ui = engine_.service<UiService>()) ui->setScreenSize(backend_->size());
 }
 
-bool Renderer::screenshot(const std::string& path) {
-    std::string error;
-    if (backend_->screenshot(path, &error)) return true;
-    engine_.log("render: screenshot failed: " + error);
+bool Renderer::screenshot(const std::string& path, std::string* error) {
+    std::string why;
+    if (backend_->screenshot(path, &why)) return true;
+    if (error)
+        *error = why;
+    else
+        engine_.log("render: screenshot failed: " + why);
     return false;
 }
 
@@ -147,6 +157,7 @@ void Renderer::render() {
     else
         painter_.paint(canvases_, selectables_, ui_);
     if (frameTimeOverlay_) drawFrameTimeOverlay();
+    drawNotice();
     backend_->drawUi(ui_);
     backend_->endFrame();
 }
@@ -168,6 +179,31 @@ void Renderer::drawFrameTimeOverlay() {
     back.color = {0, 0, 0, 0.6f};
     ui_.quads.push_back(back);
     font.layout(text, origin, size, {1, 1, 0.4f, 1}, ui_.quads);
+}
+
+// A dark box in the top middle, below where screens put their title and the HUD its clock,
+// over every screen's own UI.
+void Renderer::drawNotice() {
+    const auto* notice = engine_.service<ScreenNotice>();
+    if (!notice || !notice->showing(engine_.clock().unscaledTime)) {
+        drawnNotice_.clear();
+        return;
+    }
+    if (drawnNotice_ != notice->text) drawnNotice_ = notice->text;
+    const FontAtlas& font = FontAtlas::shared();
+    if (!font.loaded()) return;
+    const Vec2 screen = backend_->size();
+    const float size = std::max(16.0f, screen.y / 32);
+    const float width = font.measure(drawnNotice_, size);
+    const float pad = size * 0.6f;
+    const float top = screen.y * 0.81f;  // origin is the bottom left
+    UiQuad back;
+    back.min = {(screen.x - width) / 2 - pad, top - font.lineHeight(size) - pad};
+    back.max = {(screen.x + width) / 2 + pad, top};
+    back.color = {0.06f, 0.06f, 0.07f, 0.9f};
+    ui_.quads.push_back(back);
+    font.layout(drawnNotice_, {(screen.x - width) / 2, top - pad * 0.7f - font.ascent(size)}, size,
+                {1, 0.82f, 0.3f, 1}, ui_.quads);
 }
 
 // Hooks may add or remove components, so they walk a snapshot.
@@ -214,12 +250,48 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
     pass.hasSun = false;
     pass.sun = LightData{};
     pass.motionBlur = 0;
+    pass.quality = backend_->quality();
     if (!pass.target)
         if (auto* blur = cam.gameObject().get<MotionBlur>(); blur && blur->isActiveAndEnabled())
             pass.motionBlur = blur->clampedAmount();
 
-    Frustum frustum(pass.projection * pass.view);
     Vec3 forward = -Vec3(glm::transpose(pass.view)[2]);  // camera space looks along -z
+    // The brightest directional light is the sun; the nearest four others light locally.
+    locals_.clear();
+    for (const Component* c : lights_) {
+        auto* l = static_cast<const Light*>(c);
+        LightData d{l->type,
+                    l->transform().position(),
+                    l->transform().forward(),
+                    l->color,
+                    l->intensity,
+                    l->range,
+                    l->spotAngle};
+        if (l->type == LightType::Directional) {
+            if (!pass.hasSun || d.intensity > pass.sun.intensity) pass.sun = d, pass.hasSun = true;
+        } else {
+            locals_.push_back(d);
+        }
+    }
+    std::sort(locals_.begin(), locals_.end(), [&](const LightData& a, const LightData& b) {
+        return glm::length(a.position - pass.position) - a.range <
+               glm::length(b.position - pass.position) - b.range;
+    });
+    // The flashlight is always among the four: it is what the player sees by.
+    if (pass.settings.flashlight && cam.gameObject().tag() == "MainCamera" && !pass.target) {
+        LightData torch{LightType::Spot,
+                        pass.position - Vec3(0, 0.25f, 0),
+                        forward,
+                        {1, 0.94f, 0.82f, 1},
+                        pass.settings.flashlightIntensity,
+                        pass.settings.flashlightRange,
+                        55};
+        locals_.insert(locals_.begin(), torch);
+    }
+    pass.lights.assign(locals_.begin(),
+                       locals_.begin() + std::ptrdiff_t(std::min<std::size_t>(locals_.size(), 4)));
+
+    Frustum frustum(pass.projection * pass.view);
     const std::string& replacement = cam.replacementShader();
     const std::string& tag = cam.replacementTag();
     report.camera = &cam;
@@ -241,6 +313,7 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
             const ModelPart& part = model->parts[i];
             const Material* mat = nullptr;
             if (!mr->materials.empty()) mat = mr->materials[std::min(i, mr->materials.size() - 1)].get();
+            if (!mat) mat = part.material.get();
             static const Material fallback("Standard");
             if (!mat) mat = &fallback;
             if (!replacement.empty() && !tag.empty() && !mat->tags.count(tag)) continue;
@@ -288,31 +361,57 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
         }
     }
 
-    // The brightest directional light is the sun; the nearest four others light locally.
-    locals_.clear();
-    for (const Component* c : lights_) {
-        auto* l = static_cast<const Light*>(c);
-        LightData d{l->type,
-                    l->transform().position(),
-                    l->transform().forward(),
-                    l->color,
-                    l->intensity,
-                    l->range,
-                    l->spotAngle};
-        if (l->type == LightType::Directional) {
-            if (!pass.hasSun || d.intensity > pass.sun.intensity) pass.sun = d, pass.hasSun = true;
-        } else {
-            locals_.push_back(d);
-        }
-    }
-    std::sort(locals_.begin(), locals_.end(), [&](const LightData& a, const LightData& b) {
-        return glm::length(a.position - pass.position) - a.range <
-               glm::length(b.position - pass.position) - b.range;
-    });
-    pass.lights.assign(locals_.begin(),
-                       locals_.begin() + std::ptrdiff_t(std::min<std::size_t>(locals_.size(), 4)));
+    pass.shadows = false;
+    pass.shadowCasters.clear();
+    if (pass.hasSun && pass.quality.shadowMapSize > 0 && !pass.target && replacement.empty())
+        collectShadowCasters(pass, cam, forward);
 
     backend_->renderPass(pass);
+}
+
+// One shadow map follows the view: a square of the quality's range, most of it ahead of the camera,
+// seen straight along the sun. Its centre moves in whole texels so that edges do not crawl as the
+// player turns and walks.
+void Renderer::collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 forward) {
+    const float range = pass.quality.shadowRange;
+    const float depth = 160;  // metres along the sun: tall buildings behind the square still cast
+    Vec3 sun = normalized(pass.sun.direction);
+    Vec3 flat = Vec3(forward.x, 0, forward.z);
+    flat = glm::length(flat) > 1e-3f ? normalized(flat) : Vec3(0, 0, 1);
+    Vec3 centre = pass.position + flat * (range * 0.45f);
+    Vec3 up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 view = worldToCameraMatrix({0, 0, 0}, lookRotation(sun, up));
+    Vec3 c = Vec3(view * Vec4(centre, 1));
+    float texel = 2 * range / float(pass.quality.shadowMapSize);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    Mat4 projection = orthoMatrix(c.x - range, c.x + range, c.y - range, c.y + range, -c.z - depth * 0.5f,
+                                  -c.z + depth * 0.5f);
+    pass.shadowViewProjection = projection * view;
+    pass.shadows = true;
+    for (MeshRenderer* mr : renderers_) {
+        GameObject& o = mr->gameObject();
+        if (!layerVisible(cam.cullingMask, o.layer())) continue;
+        const Model* model = mr->model();
+        if (!model) continue;
+        auto [centreW, radius] = mr->worldBounds();
+        Vec3 l = Vec3(view * Vec4(centreW, 1));
+        if (std::abs(l.x - c.x) > range + radius || std::abs(l.y - c.y) > range + radius) continue;
+        const Mat4& world = mr->transform().localToWorldMatrix();
+        for (std::size_t i = 0; i < model->parts.size(); ++i) {
+            const ModelPart& part = model->parts[i];
+            const Material* mat = nullptr;
+            if (!mr->materials.empty()) mat = mr->materials[std::min(i, mr->materials.size() - 1)].get();
+            if (!mat) mat = part.material.get();
+            // Effects, glass and the sky cast nothing.
+            if (mat && (mat->transparent || mat->shader != "Standard")) continue;
+            DrawItem& item = pass.shadowCasters.emplace_back();
+            item.mesh = part.mesh;
+            item.model = world * part.local;
+            item.material = mat;
+            item.shader = "DepthOnly";
+        }
+    }
 }
 
 }  // namespace gs

@@ -49,8 +49,9 @@ public:
     const FrameReport& lastFrame() const { return report_; }
     // The UI of the last frame, as handed to the backend.
     const UiDrawList& lastUi() const { return ui_; }
-    // Writes the last drawn frame to a PNG; logs and returns false when it cannot.
-    bool screenshot(const std::string& path);
+    // Writes the last drawn frame to a PNG, whole or not at all; false when it cannot, with the
+    // reason in `error` (or the log when none is given).
+    bool screenshot(const std::string& path, std::string* error = nullptr);
 
     // Where the window's events go (the input module connects here). Null: only quit is acted on.
     void setEventSink(WindowEvents* sink) { sink_ = sink; }
@@ -58,6 +59,12 @@ public:
     // second, drawn over everything.
     void toggleFrameTimeOverlay() { frameTimeOverlay_ = !frameTimeOverlay_; }
     bool frameTimeOverlay() const { return frameTimeOverlay_; }
+    // The engine's screen notice as the last frame drew it ("" when none was up).
+    const std::string& drawnNotice() const { return drawnNotice_; }
+
+    // The player's graphics quality; medium until told otherwise.
+    void setQuality(GraphicsQuality q);
+    GraphicsQuality quality() const { return quality_; }
 
     // Replaces the built-in UI painter (which draws every screen-space canvas).
     void setUiBuilder(std::function<void(UiDrawList&, Vec2 screen)> builder) {
@@ -70,7 +77,9 @@ private:
     Kind kindOf(const Component& c);
     void collect();
     void drawFrameTimeOverlay();
+    void drawNotice();
     void renderCamera(Camera& cam, std::size_t index);
+    void collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 forward);
     void runHooks(const GameObject& o, void (Component::*hook)());
 
     Engine& engine_;
@@ -81,6 +90,8 @@ private:
     UiPainter painter_;
     FrameReport report_;
     bool frameTimeOverlay_ = false;
+    std::string drawnNotice_;
+    GraphicsQuality quality_ = GraphicsQuality::Medium;
     float smoothedFrameMs_ = 0;
 
     // Per-frame lists, kept between frames so that steady play does not touch the heap.

@@ -10,7 +10,11 @@ struct RenderSettings {
     Color ambientLight{0.35f, 0.37f, 0.42f, 1};
     bool fog = false;
     Color fogColor{0.5f, 0.55f, 0.6f, 1};
-    float fogDensity = 0.01f;  // exponential squared fog
+    float fogDensity = 0.01f;  // exponential fog: 1 / density metres take away two thirds
+    // A torch in the player's hands: a spot light from the main camera, along its view.
+    bool flashlight = false;
+    float flashlightIntensity = 2.2f;
+    float flashlightRange = 30;
 };
 
 class SceneLighting : public Component, public RenderSettings {
@@ -21,6 +25,9 @@ public:
         r.field<bool>("fog", &SceneLighting::fog);
         r.field<Color>("fogColor", &SceneLighting::fogColor);
         r.field<float>("fogDensity", &SceneLighting::fogDensity);
+        r.field<bool>("flashlight", &SceneLighting::flashlight);
+        r.field<float>("flashlightIntensity", &SceneLighting::flashlightIntensity);
+        r.field<float>("flashlightRange", &SceneLighting::flashlightRange);
     }
 };
 

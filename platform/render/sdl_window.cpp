@@ -13,6 +13,7 @@ struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::map<SDL_JoystickID, SDL_GameController*> pads;
+    bool pointerCaptured = false;
 };
 
 SdlWindow::~SdlWindow() {
@@ -92,6 +93,11 @@ bool SdlWindow::pump(WindowEvents* sink) {
     auto toPixels = [&](float x, float y) {
         return Vec2(x * drawable.x / winW, (winH - y) * drawable.y / winH);
     };
+    // Look by mouse holds the pointer in relative mode: no cursor, no stop at the window's edge.
+    if (bool want = sink && sink->wantsPointerCapture(); want != impl_->pointerCaptured) {
+        SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
+        impl_->pointerCaptured = want;
+    }
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {

@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/sprite_looks.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 
@@ -139,6 +140,10 @@ void UiPainter::paint(const std::vector<Canvas*>& canvases, const std::vector<Se
                     auto* g = dynamic_cast<Graphic*>(comp.get());
                     if (!g || !g->enabled()) continue;
                     Color c = g->color;
+                    // A named sprite draws in its own colour, faded with the image.
+                    if (auto* img = dynamic_cast<Image*>(g))
+                        if (auto look = spriteLook(img->sprite))
+                            c = Color{look->r, look->g, look->b, look->a * c.a};
                     auto it = std::partition_point(tints_.begin(), tints_.end(), [&](const Tint& t) {
                         return !std::less<>()(g, t.graphic);
                     });

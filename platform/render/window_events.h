@@ -32,6 +32,8 @@ public:
     virtual void gamepadRemoved(int pad) {}
     virtual void resized(int width, int height) {}
     virtual void focus(bool gained) {}
+    // Asked once per pump: whether the pointer should be held for relative look.
+    virtual bool wantsPointerCapture() const { return false; }
     // The window was closed; return false to keep running (the default ends the game).
     virtual bool quit() { return true; }
 };

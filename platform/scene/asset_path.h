@@ -14,10 +14,15 @@ namespace gs {
 bool isContainedAssetName(std::string_view name, std::string& why);
 
 // Reads `<folder>/<file>` and parses it. Throws LoadError "file: (file): problem" when the
-// name escapes the folder, the file cannot be read or the JSON is malformed (with line, column).
+// name or a link on the way escapes the folder, the file is not a regular one, is larger than
+// kMaxAssetFileBytes, cannot be read, or the JSON is malformed (with line, column).
 Json readAssetJson(const std::filesystem::path& folder, const std::string& file);
 
-// Parses JSON text; a syntax error becomes a LoadError naming `file`, the line and the column.
+// Arrays and objects nest at most this deep in a scene, prefab or resource file.
+inline constexpr int kMaxJsonNesting = 64;
+
+// Parses JSON text; a syntax error becomes a LoadError naming `file`, the line and the column,
+// and so does nesting deeper than kMaxJsonNesting.
 Json parseAssetJson(const std::string& text, const std::string& file);
 
 // The engine-wide assets folder (platform/core/assets.h).

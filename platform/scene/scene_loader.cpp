@@ -61,9 +61,11 @@ bool applyObjectKey(const std::string& key, const Json& v, GameObject& obj, Read
         codecOf<std::string>().read(&s, v, ctx);
         obj.setTag(std::move(s));
     } else if (key == "layer") {
-        if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+        // Compared as the widest integer, so 4294967296 is not taken for layer 0.
+        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 31 ||
+            (v.is_number_unsigned() && v.get<unsigned long long>() > 31))
             ctx.fail("a layer is an int from 0 to 31");
-        obj.setLayer(v.get<int>());
+        obj.setLayer(static_cast<int>(v.get<long long>()));
     } else if (key == "active") {
         bool b = true;
         codecOf<bool>().read(&b, v, ctx);
@@ -129,8 +131,12 @@ Json SceneLoader::open(const std::string& file, Context& from) {
         for (auto& f : stack_) chain += f + " -> ";
         from.fail("include cycle: " + chain + file);
     }
+    // Files within files nest no deeper than this: the shipped scenes go three deep.
+    constexpr std::size_t kMaxChain = 16;
+    if (stack_.size() >= kMaxChain)
+        from.fail("includes and prefabs nest more than " + std::to_string(kMaxChain) + " files deep");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(assets_ / file, ec)) from.fail("no file \"" + file + "\"");
+    if (!std::filesystem::exists(assets_ / file, ec)) from.fail("no file \"" + file + "\"");
     return readAssetJson(assets_, file);
 }
 

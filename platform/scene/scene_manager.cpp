@@ -1,5 +1,7 @@
 #include "platform/scene/scene_manager.h"
 
+#include "platform/core/safe_text.h"
+
 #include "platform/scene/asset_path.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene_loader.h"
@@ -24,7 +26,7 @@ void SceneManager::setAssetsFolder(std::filesystem::path assets) {
 
 const BuildEntry* SceneManager::entryOrLog(std::string_view name) {
     if (auto* e = buildList_.byName(name)) return e;
-    engine_->log("SceneManager: no scene \"" + std::string(name) + "\" in the build list");
+    engine_->log("SceneManager: no scene \"" + safeExcerpt(name, 80) + "\" in the build list");
     return nullptr;
 }
 
@@ -44,6 +46,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
     std::string name = scene->name();
     int index = scene->buildIndex();
     engine_->log("SceneManager: loading \"" + name + "\" (build index " + std::to_string(index) + ")");
+    if (beforeActivation) beforeActivation(*scene);
     engine_->replaceActiveScene(std::move(scene));
 }
 

@@ -2,6 +2,7 @@
 // The scene manager: the build list, scene changes by name or build index at the end of the
 // frame, background loads with held-back activation, and reload of the active scene.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ public:
     std::unique_ptr<Scene> build(const BuildEntry& entry);
 
     void endFrame() override;
+
+    // Called with every scene read, before its objects wake: tools and tests adjust authored
+    // values here, as a designer editing the file would.
+    std::function<void(Scene&)> beforeActivation;
 
 private:
     const BuildEntry* entryOrLog(std::string_view name);

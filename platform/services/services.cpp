@@ -18,10 +18,14 @@ void installServices(Engine& engine, bool headless) {
 #endif
     if (headless) {
         engine.install<DeviceServices>(std::make_unique<HeadlessDeviceServices>(engine));
-        engine.install<WebClient>(std::make_unique<OfflineWebClient>());
+        auto web = std::make_unique<OfflineWebClient>();
+        serveRemoteData(*web);
+        engine.install<WebClient>(std::move(web));
     } else {
         engine.install<DeviceServices>(std::make_unique<DesktopDeviceServices>(engine));
-        engine.install<WebClient>(std::make_unique<CurlWebClient>());
+        auto web = std::make_unique<OfflineWebClient>(std::make_unique<CurlWebClient>());
+        serveRemoteData(*web);
+        engine.install<WebClient>(std::move(web));
     }
     // Subsystems are ticked by pointer: installing one twice would leave the engine a stale one.
     if (!engine.service<TweenService>()) engine.install(std::make_unique<TweenService>(engine));

@@ -34,6 +34,13 @@ public:
     explicit BasicShatterService(Engine& engine) : engine_(&engine) {}
     void shatter(GameObject& object) override;
 
+protected:
+    // Gives a fresh piece of `source` its look; the bare service leaves it without one.
+    virtual void dress(GameObject& piece, GameObject& source) {
+        (void)piece;
+        (void)source;
+    }
+
 private:
     Engine* engine_;
 };

@@ -2,15 +2,21 @@
 // syncs so each write survives a crash or power cut on its own. Reads come from the map the
 // memory store keeps, which changes only after the file did.
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/safe_text.h"
 #include "platform/store/memory_store.h"
 
 namespace gs {
@@ -44,10 +50,11 @@ struct Statement {
 
 class FileStore final : public MemoryStore {
 public:
-    FileStore(const std::string& path, Log& log, sqlite3* db, std::map<std::string, StoreValue> values)
+    FileStore(const std::string& path, Log& log, sqlite3* db, int lockFd, std::map<std::string, StoreValue> values)
         : MemoryStore(path),
           log_(&log),
           db_(db),
+          lockFd_(lockFd),
           // An existing key is updated in place: a replace would delete the row and insert it
           // again, writing more of the file for every setting saved.
           put_(db,
@@ -56,62 +63,103 @@ public:
           delete_(db, "DELETE FROM settings WHERE key = ?1"),
           clear_(db, "DELETE FROM settings") {
         values_ = std::move(values);
-        if (!put_.s || !delete_.s || !clear_.s) fail();
+        if (!put_.s || !delete_.s || !clear_.s) hold();
     }
-    ~FileStore() override { close(); }
-
-protected:
-    void persistPut(const std::string& key, const StoreValue& value) override {
-        if (!db_) return;
-        sqlite3_stmt* s = put_.s;
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_text(s, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
-        if (auto* i = std::get_if<int>(&value)) {
-            sqlite3_bind_int(s, 3, *i);
-        } else if (auto* f = std::get_if<float>(&value)) {
-            sqlite3_bind_double(s, 3, *f);  // NaN goes in as NULL and reads back as NaN
-        } else {
-            const auto& t = std::get<std::string>(value);
-            sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
-        }
-        run(s);
-    }
-    void persistDelete(const std::string& key) override {
-        if (!db_) return;
-        sqlite3_bind_text(delete_.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        run(delete_.s);
-    }
-    void persistDeleteAll() override {
-        if (db_) run(clear_.s);
-    }
-
-private:
-    void run(sqlite3_stmt* s) {
-        int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        if (rc != SQLITE_DONE)
-            fail();
-        else
-            flushStoreFile();
-    }
-    // A write that does not reach the file keeps the game going from memory, said once.
-    void fail() {
-        log_->write("store: writing " + location_ + " failed (" + sqlite3_errmsg(db_) + "); " + kForgetful);
-        close();
-        location_ = "memory";
-    }
-    void close() {
+    ~FileStore() override {
+        flush();
+        if (!pending_.empty() || clearPending_)
+            log_->write("store: " + std::to_string(pending_.size() + clearPending_) + " changes could not be saved to " +
+                        location_ + " before quitting");
         put_ = {};
         delete_ = {};
         clear_ = {};
-        if (db_) sqlite3_close_v2(db_);
-        db_ = nullptr;
+        sqlite3_close_v2(db_);
+        if (lockFd_ >= 0) ::close(lockFd_);
+    }
+
+    SaveState saveState() const override { return held_ ? SaveState::Held : SaveState::Saved; }
+    void retryPending() override { flush(); }
+
+protected:
+    void persistPut(const std::string& key, const StoreValue& value) override {
+        pending_[key] = value;
+        flush();
+    }
+    void persistDelete(const std::string& key) override {
+        pending_[key] = std::nullopt;
+        flush();
+    }
+    void persistDeleteAll() override {
+        pending_.clear();
+        clearPending_ = true;
+        flush();
+    }
+    void beginTogether() override { ++together_; }
+    void endTogether() override {
+        if (together_ > 0 && --together_ == 0) flush();
+    }
+
+private:
+    // Everything still pending goes in one transaction; a failure keeps all of it for the next try.
+    void flush() {
+        if (together_ > 0 || (pending_.empty() && !clearPending_) || !put_.s) return;
+        bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (ok && clearPending_) ok = run(clear_.s);
+        for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = write(it->first, it->second);
+        if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) {
+            std::string reason = sqlite3_errmsg(db_);
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            hold(reason);
+            return;
+        }
+        pending_.clear();
+        clearPending_ = false;
+        flushStoreFile();  // in the browser, the file reaches its lasting storage now
+        if (held_) log_->write("store: saved to " + location_ + " again, nothing lost");
+        held_ = false;
+    }
+    bool write(const std::string& key, const std::optional<StoreValue>& value) {
+        if (!value) {
+            sqlite3_bind_text(delete_.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            return run(delete_.s);
+        }
+        sqlite3_stmt* s = put_.s;
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, kTypeNames[value->index()], -1, SQLITE_STATIC);
+        if (auto* i = std::get_if<int>(&*value)) {
+            sqlite3_bind_int(s, 3, *i);
+        } else if (auto* f = std::get_if<float>(&*value)) {
+            sqlite3_bind_double(s, 3, *f);  // NaN goes in as NULL and reads back as NaN
+        } else {
+            const auto& t = std::get<std::string>(*value);
+            sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+        }
+        return run(s);
+    }
+    static bool run(sqlite3_stmt* s) {
+        int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc == SQLITE_DONE;
+    }
+    // A full disk or a lock is usually gone a moment later: the values stay in memory, are read
+    // from there, and the next write or retry takes them all to the file. Said once per hold.
+    void hold(const std::string& reason = "") {
+        if (!held_)
+            log_->write("store: cannot save to " + location_ + " (" + (reason.empty() ? sqlite3_errmsg(db_) : reason) +
+                        "); progress is kept and saved as soon as the file takes writes");
+        held_ = true;
     }
 
     Log* log_;
     sqlite3* db_;
+    int lockFd_;
     Statement put_, delete_, clear_;
+    std::map<std::string, std::optional<StoreValue>> pending_;  // nullopt: deleted
+    bool clearPending_ = false;
+    bool held_ = false;
+    int together_ = 0;
 };
 
 // What opening a file found.
@@ -120,6 +168,7 @@ struct Opened {
     std::string reason;
     sqlite3* db = nullptr;
     std::map<std::string, StoreValue> values;
+    std::vector<std::string> refused;  // keys whose values do not fit their type
 };
 
 Opened failed(Opened::Status status, std::string reason, sqlite3* db) {
@@ -146,7 +195,9 @@ Opened sqliteFailure(sqlite3* db, int rc) {
     }
 }
 
-void loadValues(sqlite3* db, std::map<std::string, StoreValue>& values) {
+// Rows whose value does not fit their type (an int of 1e20, a float of 1e300) are left out
+// rather than wrapped or cut into some other number; their keys go to `refused`.
+void loadValues(sqlite3* db, std::map<std::string, StoreValue>& values, std::vector<std::string>& refused) {
     Statement q(db, "SELECT key, type, value FROM settings");
     while (q.s && sqlite3_step(q.s) == SQLITE_ROW) {
         auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
@@ -154,15 +205,33 @@ void loadValues(sqlite3* db, std::map<std::string, StoreValue>& values) {
         auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1));
         auto type = typeNamed(t ? t : "");
         if (!type) continue;  // not a row this store wrote
+        const int stored = sqlite3_column_type(q.s, 2);
         switch (*type) {
-            case StoreEntry::Type::Int:
-                values[key] = sqlite3_column_int(q.s, 2);
+            case StoreEntry::Type::Int: {
+                const double d = sqlite3_column_double(q.s, 2);
+                const sqlite3_int64 i = sqlite3_column_int64(q.s, 2);
+                const bool fits = stored == SQLITE_INTEGER ? i >= INT_MIN && i <= INT_MAX
+                                                           : d >= INT_MIN && d <= INT_MAX;
+                if (!fits) {
+                    refused.push_back(key);
+                    break;
+                }
+                values[key] = stored == SQLITE_INTEGER ? static_cast<int>(i) : static_cast<int>(d);
                 break;
-            case StoreEntry::Type::Float:
-                values[key] = sqlite3_column_type(q.s, 2) == SQLITE_NULL
-                                  ? std::numeric_limits<float>::quiet_NaN()
-                                  : static_cast<float>(sqlite3_column_double(q.s, 2));
+            }
+            case StoreEntry::Type::Float: {
+                if (stored == SQLITE_NULL) {
+                    values[key] = std::numeric_limits<float>::quiet_NaN();
+                    break;
+                }
+                const double d = sqlite3_column_double(q.s, 2);
+                if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
+                    refused.push_back(key);
+                    break;
+                }
+                values[key] = static_cast<float>(d);
                 break;
+            }
             case StoreEntry::Type::String: {
                 auto* v = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 2));
                 values[key] = std::string(v ? v : "", sqlite3_column_bytes(q.s, 2));
@@ -172,12 +241,43 @@ void loadValues(sqlite3* db, std::map<std::string, StoreValue>& values) {
     }
 }
 
-Opened openDatabase(const std::string& path) {
+// The header's write version: 1 and 2 are the formats this library writes; a later one opens
+// read-only, which here would mean progress silently never saved again.
+bool newerWriteFormat(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[20] = {};
+    return in.read(header, sizeof header) && std::string_view(header, 16) == std::string_view("SQLite format 3\0", 16) &&
+           static_cast<unsigned char>(header[18]) > 2;
+}
+
+// Only what this store makes: the settings table (and the index an older library may keep for
+// its key). A trigger or view would run or answer in its place; other tables are not ours.
+std::optional<std::string> foreignSchema(sqlite3* db) {
+    Statement q(db, "SELECT type, name, tbl_name FROM sqlite_master");
+    if (!q.s) return std::string(sqlite3_errmsg(db));
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+        auto text = [&](int c) {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.s, c));
+            return std::string(t ? t : "");
+        };
+        std::string type = text(0), name = text(1), table = text(2);
+        if (type == "table" && name == "settings") continue;
+        if (type == "index" && table == "settings" && name.rfind("sqlite_autoindex_settings_", 0) == 0) continue;
+        return "it holds a " + type + " this game did not make";
+    }
+    return std::nullopt;
+}
+
+// Waits this long for another connection's lock before the write is held back for a retry, so
+// a short lock costs no save and a long one no frozen frame.
+constexpr int kBusyWaitMs = 250;
+
+Opened openDatabase(const std::string& path, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) return sqliteFailure(db, rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     // Until the file passes its checks, closing must not fold a journal into it or delete one.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -212,13 +312,12 @@ Opened openDatabase(const std::string& path) {
         if (n == 0) return failed(Opened::Status::Damaged, "no settings table", db);
         if (!matches || n != 3)
             return failed(Opened::Status::Damaged, "the settings table has other columns", db);
+        if (auto foreign = foreignSchema(db)) return failed(Opened::Status::Damaged, *foreign, db);
     }
 
     Opened out;
-    if (!empty) loadValues(db, out.values);
-    // A file we may write that the library still opens read-only has a header from a format it
-    // cannot write: that is damage, or progress would silently never be saved again.
-    if (sqlite3_db_readonly(db, "main") == 1 && access(path.c_str(), W_OK) == 0)
+    if (!empty) loadValues(db, out.values, out.refused);
+    if (sqlite3_db_readonly(db, "main") == 1 && newerWriteFormat(path))
         return failed(Opened::Status::Damaged, "unsupported file format", db);
     if (sqlite3_db_readonly(db, "main") == 1) {
         // Keep what was saved for this session even though nothing new can be.
@@ -299,6 +398,38 @@ std::unique_ptr<SettingsStore> inMemory(Log& log, const std::string& line,
     return store;
 }
 
+// What can still be read of a file that cannot be written: a copy in memory beats defaults. A
+// journal that cannot be opened for reading is left out rather than nothing read at all.
+std::map<std::string, StoreValue> readWhatCan(const std::string& path) {
+    Opened o = openDatabase(path, SQLITE_OPEN_READONLY);
+    if (o.status == Opened::Status::Unwritable && o.values.empty()) {
+        std::string uri = "file:";
+        for (unsigned char c : path) {
+            if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                uri += hex;
+            } else {
+                uri += static_cast<char>(c);
+            }
+        }
+        o = openDatabase(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
+    sqlite3_close_v2(o.db);
+    return std::move(o.values);
+}
+
+// One game per file: two writing the same progress would undo each other's purchases. The lock
+// goes with the process, so a killed game never leaves it behind. -1: taken by another copy;
+// -2: no lock file can be made here (the file itself will say why it cannot be written).
+int lockStore(const std::string& path) {
+    int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return -2;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsStore> openFileStore(const std::string& path, Log& log) {
@@ -311,26 +442,45 @@ std::unique_ptr<SettingsStore> openFileStore(const std::string& path, Log& log) 
         if (ec) return inMemory(log, cannotWrite + ec.message() + "); " + kForgetful, {});
     }
 
+    int lock = fs::is_directory(path, ec) ? -2 : lockStore(path);
+    if (lock == -1)
+        return inMemory(log, "store: " + path + " is in use by another copy of the game; " + kForgetful,
+                        readWhatCan(path));
     Opened opened = openDatabase(path);
     if (opened.status == Opened::Status::Damaged) {
         std::string why;
         auto aside = setAside(path, why);
-        if (!aside)
+        if (!aside) {
+            if (lock >= 0) ::close(lock);
             return inMemory(log,
                             "store: " + path + " is damaged (" + opened.reason +
                                 ") and cannot be set aside (" + why + "); " + kForgetful,
                             {});
+        }
         log.write("store: " + path + " is damaged (" + opened.reason + "); set it aside as " + *aside +
                   " and started from defaults");
         opened = openDatabase(path);
-        if (opened.status != Opened::Status::Ok)
+        if (opened.status != Opened::Status::Ok) {
+            if (lock >= 0) ::close(lock);
             return inMemory(log, cannotWrite + opened.reason + "); " + kForgetful, {});
+        }
     }
-    if (opened.status == Opened::Status::Unwritable)
+    if (opened.status == Opened::Status::Unwritable) {
+        if (lock >= 0) ::close(lock);
+        if (opened.values.empty()) opened.values = readWhatCan(path);
         return inMemory(log, cannotWrite + opened.reason + "); " + kForgetful, std::move(opened.values));
+    }
+    if (!opened.refused.empty()) {
+        std::string keys;
+        for (std::size_t i = 0; i < opened.refused.size() && i < 5; ++i)
+            keys += (i ? ", \"" : "\"") + safeExcerpt(opened.refused[i], 40) + "\"";
+        if (opened.refused.size() > 5) keys += ", ...";
+        log.write("store: " + path + ": " + std::to_string(opened.refused.size()) +
+                  " values beyond the range of their type read as missing (" + keys + ")");
+    }
     // A fresh or set-aside file is kept at once, as any write would be.
     flushStoreFile();
-    return std::make_unique<FileStore>(path, log, opened.db, std::move(opened.values));
+    return std::make_unique<FileStore>(path, log, opened.db, lock, std::move(opened.values));
 }
 
 }  // namespace gs

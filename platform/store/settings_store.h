@@ -37,14 +37,44 @@ public:
     virtual std::vector<StoreEntry> entries() const = 0;
     // "memory", or the path of the file the values are kept in.
     virtual const std::string& location() const = 0;
+
+    // Whether every value written is on disk. A write the file refuses is kept (and read back)
+    // and goes to the file with the rest at the next write or retry.
+    enum class SaveState { Saved, Held };
+    virtual SaveState saveState() const { return SaveState::Saved; }
+    // Writes whatever is still held back; the engine calls it every few seconds while held.
+    virtual void retryPending() {}
+
+protected:
+    friend class SaveTogether;
+    // Writes made in between reach the file in one transaction, or none of them does yet.
+    virtual void beginTogether() {}
+    virtual void endTogether() {}
+};
+
+// Keeps the writes of its lifetime together: cash and the item it bought are saved as one.
+class SaveTogether {
+public:
+    explicit SaveTogether(SettingsStore* store) : store_(store) {
+        if (store_) store_->beginTogether();
+    }
+    ~SaveTogether() {
+        if (store_) store_->endTogether();
+    }
+    SaveTogether(const SaveTogether&) = delete;
+    SaveTogether& operator=(const SaveTogether&) = delete;
+
+private:
+    SettingsStore* store_;
 };
 
 // Values live only as long as the store: for tests and headless runs.
 std::unique_ptr<SettingsStore> openMemoryStore();
 
 // A store kept in an SQLite file. Never fails: a damaged file is set aside and play starts from
-// defaults; a location that cannot be written leaves a store in memory. Both say so on `log`,
-// which must outlive the store.
+// defaults; a location that cannot be written, or a file another copy of the game holds, leaves
+// a store in memory with whatever could be read. Each says so on `log`, which must outlive the
+// store.
 std::unique_ptr<SettingsStore> openFileStore(const std::string& path, Log& log);
 
 // $XDG_DATA_HOME/grimshot/settings.db, else ~/.local/share/grimshot/settings.db.

@@ -11,4 +11,10 @@ void registerStoreClasses();
 // `--store PATH` opens that file itself and calls installStore(engine, store).
 void installStore(Engine& engine, bool headless);
 
+// While the store holds writes back it tries again this often (real seconds), and the screen
+// says so until they are saved.
+constexpr double kStoreRetrySeconds = 3;
+inline constexpr const char* kStoreHeldNotice = "Progress cannot be saved right now";
+inline constexpr const char* kStoreSavedNotice = "Progress saved";
+
 }  // namespace gs

@@ -16,6 +16,7 @@ void Canvas::reflect(Reflect<Canvas>& r) {
     r.field("constantScale", &Canvas::constantScale);
     r.field("worldCamera", &Canvas::worldCamera);
     r.field("planeDistance", &Canvas::planeDistance);
+    r.field("bannerSafeTop", &Canvas::bannerSafeTop);
 }
 
 Vec2 Canvas::screenSize() const {
@@ -30,9 +31,7 @@ Canvas* Canvas::rootCanvas() const {
     return root;
 }
 
-float Canvas::scaleFactor() const {
-    const Canvas* root = rootCanvas();
-    if (root != this) return root->scaleFactor();
+float Canvas::screenScale() const {
     if (renderMode == RenderMode::WorldSpace) return 1;
     if (scaleMode == ScaleMode::ConstantPixelSize) return constantScale > 0 ? constantScale : 1;
     Vec2 screen = screenSize();
@@ -41,6 +40,23 @@ float Canvas::scaleFactor() const {
     float logH = std::log2(screen.y / referenceResolution.y);
     float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(logW + (logH - logW) * match);
+}
+
+float Canvas::bannerStripPixels() const {
+    if (renderMode == RenderMode::WorldSpace || bannerSafeTop <= 0) return 0;
+    return std::min(bannerSafeTop * screenScale(), screenSize().y * 0.5f);
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = rootCanvas();
+    if (root != this) return root->scaleFactor();
+    float scale = screenScale();
+    float strip = bannerStripPixels();
+    // Below the banner the whole layout fits, on tablets' 4:3 as on tall phones.
+    if (strip > 0 && referenceResolution.x > 0 && referenceResolution.y > 0)
+        scale = std::min({scale, (screenSize().y - strip) / referenceResolution.y,
+                          screenSize().x / referenceResolution.x});
+    return scale;
 }
 
 ScreenRect Canvas::screenRect() const {
@@ -57,7 +73,8 @@ ScreenRect Canvas::screenRect() const {
         }
         return {-size * pivot, size * (Vec2(1, 1) - pivot)};
     }
-    return {{0, 0}, screenSize()};
+    Vec2 screen = screenSize();
+    return {{0, 0}, {screen.x, screen.y - bannerStripPixels()}};
 }
 
 }  // namespace gs

@@ -12,6 +12,10 @@ GS_ENUM_NAMES(RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 GS_ENUM_NAMES(ScaleMode, "ConstantPixelSize", "ScaleWithScreenSize");
 
+// Height of a banner advert along the top of the screen, in canvas units of the 1280 by 720
+// layout.
+inline constexpr float kBannerHeight = 90;
+
 class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -24,18 +28,27 @@ public:
     float constantScale = 1;      // ConstantPixelSize: pixels per canvas unit
     Ref<GameObject> worldCamera;  // ScreenSpaceCamera: the camera's object
     float planeDistance = 100;    // ScreenSpaceCamera: distance in front of it
+    // Canvas units along the top kept free for a banner advert (kBannerHeight on the menus): the
+    // whole layout is drawn below that strip and inside the screen's width, shrunk evenly where it
+    // would not fit, so no control ever sits under the banner or off the screen.
+    float bannerSafeTop = 0;
 
     static void reflect(Reflect<Canvas>& r);
 
     // Pixels per canvas unit on the current screen.
     float scaleFactor() const;
-    // The whole screen for screen-space canvases; for a world-space one its own size at scale 1.
+    // The whole screen (below the banner strip) for screen-space canvases; for a world-space one
+    // its own size at scale 1.
     ScreenRect screenRect() const;
     Vec2 screenSize() const;
     bool isScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
     // The outermost canvas above (or at) this one: it decides the draw order and the scale.
     Canvas* rootCanvas() const;
     void setRenderMode(RenderMode mode) { renderMode = mode; }
+
+private:
+    float screenScale() const;        // the layout's scale on the whole screen
+    float bannerStripPixels() const;  // the strip kept for the banner, in pixels
 };
 
 }  // namespace gs

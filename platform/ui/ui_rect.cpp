@@ -46,7 +46,10 @@ ScreenRect UiRect::rectIn(const ScreenRect& parent, float scale) const {
     Vec2 aMin = parent.min + span * anchorMin;
     Vec2 aMax = parent.min + span * anchorMax;
     Vec2 size = (aMax - aMin) + sizeDelta * scale;
-    Vec2 pivotPoint = aMin + (aMax - aMin) * pivot + anchoredPosition * scale;
+    // The transform's own offset moves the element too, so tweens and animations that move a
+    // UI object's transform move what is drawn.
+    const Vec3 local = transform().localPosition();
+    Vec2 pivotPoint = aMin + (aMax - aMin) * pivot + (anchoredPosition + Vec2(local.x, local.y)) * scale;
     ScreenRect out;
     out.min = pivotPoint - size * pivot;
     out.max = out.min + size;

@@ -1,7 +1,8 @@
 #pragma once
-// The whole game from the consent screen on, on a headless engine with a fresh memory store,
-// played in-process by the bot, installed ahead of the input service as the runner does so its
+// The whole game from the consent screen on, on a headless engine with a fresh store (in memory
+// unless one is given), played in-process by the bot, installed ahead of the input service as the runner does so its
 // feeds land in the frame they are given.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,16 +21,18 @@
 namespace gs::test {
 
 struct BotGame {
-    explicit BotGame(BotOptions options) {
+    explicit BotGame(BotOptions options, std::unique_ptr<SettingsStore> withStore = nullptr) {
         prepare();
         bot = &fx.e().install(std::make_unique<Bot>(fx.e(), std::move(options)));
-        start();
+        start(withStore ? std::move(withStore) : openMemoryStore());
     }
-    // Steps until the game quits (the bot is done) or `maxFrames` have run.
-    void run(long maxFrames) {
-        while (frames < maxFrames && !fx.e().quitRequested()) {
+    // Steps until the game quits (the bot is done), `maxFrames` have run or `stop` says so;
+    // `eachFrame` runs after every frame.
+    void run(long maxFrames, const std::function<bool()>& stop = {}, const std::function<void()>& eachFrame = {}) {
+        while (frames < maxFrames && !fx.e().quitRequested() && !(stop && stop())) {
             fx.e().step(1.0f / 60.0f);
             ++frames;
+            if (eachFrame) eachFrame();
         }
     }
     std::vector<std::string> botLines() const {
@@ -50,11 +53,11 @@ private:
         registerPlatformClasses();
         registerGameClasses(Registry::global());
     }
-    void start() {
+    void start(std::unique_ptr<SettingsStore> s) {
         Engine& e = fx.e();
         installPlatform(e);
         installScene(e, GS_ASSETS_DIR, true);
-        installStore(e, openMemoryStore());
+        installStore(e, std::move(s));
         store = e.service<SettingsStore>();
         if (auto* device = e.service<DeviceServices>()) device->setLocalTime(ClockTime{12, 0, 0});
         e.service<SceneManager>()->loadSceneNow(0);

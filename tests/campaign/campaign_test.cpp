@@ -10,7 +10,9 @@
 #include <string>
 
 #include "game/state/stored_keys.h"
+#include "platform/render/renderer.h"
 #include "tests/campaign/bot_game.h"
+#include "tests/support/faulty_vfs.h"
 
 using namespace gs;
 using namespace gs::test;
@@ -75,6 +77,67 @@ TEST(Campaign, BotWinsBothCampaignsFromAFreshStore) {
     EXPECT_EQ(first, 0);
     EXPECT_GE(earned, totals);
     EXPECT_EQ(g.store->getInt(keys::Cash), shown);
+}
+
+// The disk fills for two seconds in the middle of the day campaign: nothing earned is lost, and
+// the player is told while saving is held up and again once it is done.
+TEST(Campaign, TwoSecondsOfFullDiskMidCampaignLoseNothing) {
+    FaultyVfs& vfs = FaultyVfs::installed();
+    vfs.reset();
+    const fs::path dir = fs::temp_directory_path() / ("grimshot_full_disk_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string path = (dir / "settings.db").string();
+    Log storeLog;
+    storeLog.echo = false;
+    std::string final;
+    {
+        BotGame g(BotOptions{{BotCampaign::Day}}, openFileStore(path, storeLog));
+        ASSERT_EQ(g.store->location(), path);
+        auto* renderer = g.fx.e().service<Renderer>();
+        ASSERT_NE(renderer, nullptr);
+        bool armed = false;
+        long fullSince = -1, heldShown = 0, savedShown = 0;
+        // Until day level 2 is won and its dialog left behind.
+        g.run(
+            kCampaignFrames, [&] { return logged(g.botLines(), "bot: level started: day level 3"); },
+            [&] {
+                // The disk fills the moment the game next saves after day level 1 begins.
+                if (!armed && logged(g.botLines(), "bot: level started: day level 1")) {
+                    armed = true;
+                    vfs.diskFull = true;
+                }
+                if (armed && fullSince < 0 && vfs.failedWrites > 0) fullSince = g.frames;
+                if (fullSince >= 0 && vfs.diskFull && g.frames - fullSince >= 120) vfs.diskFull = false;
+                if (renderer->drawnNotice() == kStoreHeldNotice) ++heldShown;
+                if (renderer->drawnNotice() == kStoreSavedNotice) ++savedShown;
+            });
+        const auto lines = g.botLines();
+        ASSERT_GE(fullSince, 0) << "a save met the full disk";
+        EXPECT_FALSE(vfs.diskFull);
+        EXPECT_TRUE(logged(lines, "bot: level started: day level 2")) << (lines.empty() ? "" : lines.back());
+        EXPECT_GE(heldShown, 100) << "the held-up notice stays while the disk is full";
+        EXPECT_GT(savedShown, 0) << "and the player sees that it is saved";
+        EXPECT_EQ(g.store->saveState(), SettingsStore::SaveState::Saved);
+        EXPECT_GE(g.store->getInt(keys::UnlockedLevel), 2);
+        EXPECT_GE(g.store->getInt(keys::Medals), 2);
+        EXPECT_GT(g.store->getInt(keys::Cash), 0);
+        for (const char* key : {keys::Cash, keys::UnlockedLevel, keys::Medals})
+            final += std::string(key) + "=" + std::to_string(g.store->getInt(key)) + " ";
+    }
+    vfs.reset();
+    Log reopenLog;
+    reopenLog.echo = false;
+    auto file = openFileStore(path, reopenLog);
+    std::string stored;
+    for (const char* key : {keys::Cash, keys::UnlockedLevel, keys::Medals})
+        stored += std::string(key) + "=" + std::to_string(file->getInt(key)) + " ";
+    EXPECT_EQ(stored, final) << "the file holds what the game last showed";
+    EXPECT_TRUE(reopenLog.lines().empty());
+    ASSERT_EQ(storeLog.lines().size(), 2u);
+    EXPECT_EQ(storeLog.lines()[0].rfind("store: cannot save to " + path + " (database or disk is full)", 0), 0u);
+    EXPECT_EQ(storeLog.lines()[1], "store: saved to " + path + " again, nothing lost");
+    file.reset();
+    fs::remove_all(dir);
 }
 
 // Two runs of the built game: in one process the kill camera's flight state and the advert

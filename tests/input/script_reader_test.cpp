@@ -1,5 +1,7 @@
 // The input script reader: what it accepts, and one line naming file, line and problem otherwise.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/input/replay_recorder.h"
 #include "platform/input/script_reader.h"
@@ -87,7 +89,21 @@ TEST(ScriptReader, RefusesABadLineWithOneLineNamingFileAndLine) {
 TEST(ScriptReader, AMissingFileIsAnErrorNamingIt) {
     std::string error;
     EXPECT_FALSE(loadInputScript("/nonexistent/dir/x.txt", error));
-    EXPECT_EQ(error, "/nonexistent/dir/x.txt:0: cannot be read");
+    EXPECT_EQ(error, "/nonexistent/dir/x.txt:0: cannot be read (No such file or directory)");
+}
+
+// A device never ends, a FIFO without a writer would wait for ever: both are refused at once.
+TEST(ScriptReader, OnlyARegularFileIsRead) {
+    const std::string fifo = testing::TempDir() + "script_fifo_" + std::to_string(::getpid());
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, testing::TempDir()}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_FALSE(loadInputScript(path, error));
+        EXPECT_EQ(error, path + ":0: cannot be read (not a regular file)");
+    }
+    ::unlink(fifo.c_str());
 }
 
 TEST(ReplayRecorder, WritesAScriptThatReadsBackOnTheSameFrames) {

@@ -81,11 +81,15 @@ TEST_F(RunnerFixture, AClickScriptClosesTheMainMenuStoryPanel) {
         std::string::npos)
         << twice.log;
 
-    // Without the tick the panel stays, and the same second click goes through.
-    write("untick.txt",
+    // Without the tick OK closes it too, for this run only: nothing is stored.
+    write("untick.txt", "frames 2\nclick \"Canvas/StoryPanel/CloseStory\"\nframes 1\nquit\n");
+    RunResult unticked = run("--scene MainMenu --script untick.txt --dump-store --frames 100");
+    EXPECT_EQ(unticked.status, 0) << unticked.log;
+    EXPECT_NE(unticked.store.find("GS (int) = 0\n"), std::string::npos) << unticked.store;
+    write("untwice.txt",
           "frames 2\nclick \"Canvas/StoryPanel/CloseStory\"\nframes 1\nclick "
-          "\"Canvas/StoryPanel/CloseStory\"\nquit\n");
-    EXPECT_EQ(run("--scene MainMenu --script untick.txt --frames 100").status, 0);
+          "\"Canvas/StoryPanel/CloseStory\"\n");
+    EXPECT_EQ(run("--scene MainMenu --script untwice.txt --frames 100").status, 3);
 }
 
 TEST_F(RunnerFixture, ExitStatusTellsHowTheRunEnded) {
@@ -187,4 +191,48 @@ TEST_F(RunnerFixture, AReplayGivesTheSameLogAndStoreByteForByte) {
         EXPECT_EQ(replay.store, original.store);
         EXPECT_NE(replay.log.find("grimshot: ran 240 frames"), std::string::npos) << replay.log;
     }
+}
+
+// A designer reads any live value of the shipped scenes from the command line, and hears which
+// sounds played; a value that is not there says why, in the same line.
+TEST_F(RunnerFixture, InspectPrintsLiveValuesAndLogSoundsNamesEachSound) {
+    RunResult r =
+        run("--scene GamePlay --seconds 3 --log-sounds"
+            " --inspect \"Player:FirstPersonPlayer.hitPoints\""
+            " --inspect \"GameController:GamePlay.GPLevels[2].enemy\""
+            " --inspect \"Player:InputControl.moveInput\""
+            " --inspect \"Nope:GamePlay.x\" --inspect \"Player:Nope.x\" --inspect "
+            "\"Player:FirstPersonPlayer.nope\""
+            " --inspect \"GameController:GamePlay.GPLevels[20].enemy\"");
+    EXPECT_EQ(r.status, 0) << r.log;
+    const char* lines[] = {
+        "Player:FirstPersonPlayer.hitPoints = 100.0\n",
+        "GameController:GamePlay.GPLevels[2].enemy = \"Levels/Level2/Zombies\"\n",
+        "Player:InputControl.moveInput = [0.0,0.0]\n",
+        "Nope:GamePlay.x: no object \"Nope\"\n",
+        "Player:Nope.x: no Nope on \"Player\"\n",
+        "Player:FirstPersonPlayer.nope: no field \"nope\" of FirstPersonPlayer\n",
+        "GameController:GamePlay.GPLevels[20].enemy: no entry [20] (the list holds 10)\n",
+    };
+    for (const char* line : lines) EXPECT_NE(r.store.find(line), std::string::npos) << line << r.store;
+    EXPECT_NE(r.log.find("sound \"voice_over_first\" from Canvas/ObjectivePanel\n"), std::string::npos)
+        << r.log;
+
+    RunResult quiet = run("--scene GamePlay --seconds 3");
+    EXPECT_EQ(quiet.log.find("sound \""), std::string::npos) << "sounds are logged only when asked";
+
+    for (const char* bad : {"--inspect Player", "--inspect \":Comp.field\"", "--inspect \"Player:Comp\""}) {
+        RunResult b = run(bad);
+        EXPECT_EQ(b.status, 2) << bad;
+        EXPECT_NE(b.log.find("grimshot: --inspect \""), std::string::npos) << bad << ": " << b.log;
+    }
+}
+
+TEST_F(RunnerFixture, AScreenshotTakesSecondsAsWellAsFrames) {
+    RunResult r = run("--scene MainMenu --seconds 1 --screenshot shot.png");
+    EXPECT_EQ(r.log.find("--screenshot needs"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("grimshot: ran 60 frames"), std::string::npos) << r.log;
+    RunResult none = run("--scene MainMenu --screenshot shot.png");
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.log.find("--screenshot needs --frames N or --seconds S"), std::string::npos) << none.log;
 }

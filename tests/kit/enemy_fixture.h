@@ -97,7 +97,7 @@ public:
     }
     static EnemyDamage& damageOf(EnemyAgent& a) { return *a.gameObject().get<EnemyDamage>(); }
 
-    // A trigger body keeps the player out of the walkable grid's obstacles.
+    // A trigger body keeps the player out of the nav mesh's obstacles.
     StandInPlayer& player(Vec3 position, bool trigger = false) {
         GameObject& p = spawn("Player");
         p.setTag("Player");

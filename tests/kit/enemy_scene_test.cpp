@@ -1,5 +1,5 @@
 // Zombies authored in a scene file, as the gameplay scenes hold them: fields, the death event's
-// wiring, the "Zombie" animator's states and the walk on the navigation grid.
+// wiring, the "Zombie" animator's states and the walk on the nav mesh.
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"

@@ -6,8 +6,12 @@
 #include "platform/kit/crumble_prop.h"
 #include "platform/kit/drop_on_hit.h"
 #include "platform/kit/impact_fx.h"
+#include "platform/kit/piece_shatter.h"
 #include "platform/kit/pooled_spawner.h"
 #include "platform/kit/shell_casing.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/character_controller.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/shatter_service.h"
 #include "tests/kit/enemy_fixture.h"
 
@@ -109,6 +113,27 @@ TEST(ShellCasing, HidesItselfAfterItsDuration) {
     EXPECT_FALSE(o.activeSelf());
 }
 
+// Spent shells ride along under the gun; the player walks on through them.
+TEST(ShellCasing, NeverBlocksThePlayersCapsule) {
+    ZombieFixture f;
+    GameObject& player = f.spawn("Player");
+    player.transform().setPosition({0, 1.05f, 0});
+    auto& cc = player.add<CharacterController>();
+    cc.radius = 0.4f;
+    cc.height = 2;
+    GameObject& o = f.spawn("Shell", &player);
+    o.transform().setPosition({0, 1.05f, 0.7f});
+    o.add<Rigidbody>().isKinematic = true;
+    o.add<BoxCollider>().size = {0.4f, 0.4f, 0.4f};
+    auto& shell = o.add<ShellCasing>();
+    shell.playerObj = &player;
+    shell.InitializeShell();
+    o.get<Rigidbody>()->isKinematic = true;  // held in the capsule's way
+    f.stepFrames(1);
+    cc.move({0, 0, 0.5f});
+    EXPECT_NEAR(player.transform().position().z, 0.5f, 1e-3f);
+}
+
 TEST(ArrowProjectile, HurtsTheHitZoneItStrikesAndSticksInIt) {
     ZombieFixture f;
     f.player({0, 0.9f, -60});
@@ -185,3 +210,31 @@ TEST(Props, BreakDropAndCrumble) {
 
 }  // namespace
 }  // namespace gs::test
+
+namespace gs {
+namespace {
+
+// What the game installs for shattering: the pieces are chunks one can see, in the broken
+// object's own colour and sized to it, so a blown-up boat flies apart instead of vanishing.
+TEST(PieceShatterService, PiecesAreChunksInTheObjectsOwnColourAndSize) {
+    test::EngineFixture f;
+    PieceShatterService service(f.e());
+    auto& boat = f.spawn("Boat");
+    boat.add<BoxCollider>().size = {4, 4, 10};
+    auto& hull = f.spawn("Hull", &boat).add<MeshRenderer>();
+    hull.materials = {std::make_shared<Material>()};
+    service.shatter(boat);
+    EXPECT_FALSE(boat.activeSelf());
+    auto pieces = f.scene().findObjectsOfType<ShatterDebris>();
+    ASSERT_FALSE(pieces.empty());
+    for (auto* d : pieces) {
+        auto* chunk = d->gameObject().get<MeshRenderer>();
+        ASSERT_NE(chunk, nullptr) << "a piece is drawn";
+        ASSERT_EQ(chunk->materials.size(), 1u);
+        EXPECT_EQ(chunk->materials[0], hull.materials[0]) << "in the boat's colour";
+        EXPECT_NEAR(d->transform().lossyScale().z, 2.0f, 1e-4f) << "a fifth of the boat's length";
+    }
+}
+
+}  // namespace
+}  // namespace gs

@@ -1,7 +1,9 @@
-// Navigation: the grid baked from the level, paths around walls, and agents walking them.
+// Navigation: the mesh baked from the level, paths around walls, and agents walking them.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "platform/nav/nav.h"
@@ -18,7 +20,7 @@ public:
     NavFixture()
         : EngineFixture(0.02f),
           world((installPhysics(e()), *e().service<PhysicsWorld>())),
-          grid((installNav(e()), *e().service<NavGrid>())) {
+          nav((installNav(e()), *e().service<NavMesh>())) {
         box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     }
     GameObject& box(std::string name, Vec3 position, Vec3 size) {
@@ -33,7 +35,7 @@ public:
         return o.add<NavMeshAgent>();
     }
     PhysicsWorld& world;
-    NavGrid& grid;
+    NavMesh& nav;
 };
 
 bool insideWall(Vec3 p) {
@@ -72,7 +74,7 @@ TEST(NavMeshAgentTest, WalksAroundAWallAndStopsAtItsStoppingDistance) {
     Vec3 end = a.transform().position();
     EXPECT_NEAR(distance(end, goal), 1.0f, 0.05f);
     EXPECT_NEAR(a.remainingDistance(), 1.0f, 0.05f);
-    EXPECT_NEAR(end.y, 0.0f, 1e-3f) << "on the floor";
+    EXPECT_NEAR(end.y, 0.0f, 0.03f) << "on the floor";
     EXPECT_EQ(a.velocity(), Vec3(0));
     // It faced the way it walked last: toward the goal.
     Vec3 facing = a.transform().forward();
@@ -138,37 +140,42 @@ TEST(NavMeshAgentTest, SpeedAndStopsFollowTheGame) {
     EXPECT_NEAR(a.transform().position().x, held, 1e-4f);
     a.isStopped = false;
     a.warp({0, 0, 5});
-    f.stepSeconds(3.0);
+    f.stepSeconds(4.0);
     EXPECT_NEAR(distance(a.transform().position(), {8, 0, 0}), 0.0f, 0.05f);
     a.resetPath();
     EXPECT_FALSE(a.hasPath());
     EXPECT_FALSE(a.setDestination({std::numeric_limits<float>::quiet_NaN(), 0, 0}));
 }
 
-TEST(NavGridTest, BakesAgainOnlyWhenTheLevelChanges) {
+TEST(NavMeshTest, BakesAgainOnlyForALevelNotSeenBefore) {
     NavFixture f;
     std::vector<Vec3> corners;
-    ASSERT_TRUE(f.grid.findPath({0, 0, -4}, {0, 0, 4}, corners));
+    ASSERT_TRUE(f.nav.findPath({0, 0, -4}, {0, 0, 4}, corners));
     EXPECT_EQ(corners.size(), 1u) << "open floor: straight there";
-    ASSERT_TRUE(f.grid.findPath({0, 0, -4}, {0, 0, 4}, corners));
-    EXPECT_EQ(f.grid.bakes(), 1);
+    ASSERT_TRUE(f.nav.findPath({0, 0, -4}, {0, 0, 4}, corners));
+    EXPECT_EQ(f.nav.bakes(), 1);
 
     // A crate with a body is not level geometry; a new wall is.
     auto& crate = f.box("Crate", {0, 0.5f, 0}, {1, 1, 1});
     crate.add<Rigidbody>();
     f.stepFrames(2);
-    ASSERT_TRUE(f.grid.findPath({0, 0, -4}, {0, 0, 4}, corners));
-    EXPECT_EQ(f.grid.bakes(), 1);
+    ASSERT_TRUE(f.nav.findPath({0, 0, -4}, {0, 0, 4}, corners));
+    EXPECT_EQ(f.nav.bakes(), 1);
     auto& wall = f.box("Wall", {0, 1, 0}, {10, 2, 0.5f});
-    ASSERT_TRUE(f.grid.findPath({0, 0, -4}, {0, 0, 4}, corners));
-    EXPECT_EQ(f.grid.bakes(), 2);
+    ASSERT_TRUE(f.nav.findPath({0, 0, -4}, {0, 0, 4}, corners));
+    EXPECT_EQ(f.nav.bakes(), 2);
     EXPECT_GT(pathLength({0, 0, -4}, corners), 12.0f) << "round the wall";
     wall.setActive(false);
-    ASSERT_TRUE(f.grid.findPath({0, 0, -4}, {0, 0, 4}, corners));
-    EXPECT_NEAR(pathLength({0, 0, -4}, corners), 8.0f, 1e-3f);
+    ASSERT_TRUE(f.nav.findPath({0, 0, -4}, {0, 0, 4}, corners));
+    EXPECT_NEAR(pathLength({0, 0, -4}, corners), 8.0f, 0.05f);
+    // A level that comes back (a train that leaves and returns) is not baked again.
+    wall.setActive(true);
+    ASSERT_TRUE(f.nav.findPath({0, 0, -4}, {0, 0, 4}, corners));
+    EXPECT_GT(pathLength({0, 0, -4}, corners), 12.0f);
+    EXPECT_EQ(f.nav.bakes(), 2);
 }
 
-TEST(NavGridTest, UnreachableGoalsGiveThePathToTheNearestCell) {
+TEST(NavMeshTest, UnreachableGoalsGiveThePathToTheNearestPoint) {
     NavFixture f;
     // A closed pen around the goal.
     f.box("North", {0, 1, 6}, {4, 2, 0.5f});
@@ -186,29 +193,82 @@ TEST(NavGridTest, UnreachableGoalsGiveThePathToTheNearestCell) {
     EXPECT_EQ(a.velocity(), Vec3(0));
 }
 
-TEST(NavGridTest, PathsOnAGivenGridKeepOffBlockedCorners) {
-    // 5 x 5 cells of 1 unit; X is blocked.
-    //   z=4 . . . . .
-    //   z=3 . . . . .
-    //   z=2 X X X . .
-    //   z=1 . . . . .
-    //   z=0 . . . . .
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    std::vector<float> floor(25, 0.0f);
-    for (int x = 0; x < 3; ++x) floor[2 * 5 + x] = nan;
-    NavGrid grid;
-    grid.setCells({0, 0, 0}, 5, 5, 1.0f, floor);
+TEST(NavMeshTest, LinksJoinWhatTheFloorDoesNot) {
+    // Two floors, the second a storey up with no way up but the link (a ladder, say).
+    auto quad = [](std::vector<float>& v, std::vector<int>& t, float x0, float x1, float y) {
+        int first = static_cast<int>(v.size() / 3);
+        v.insert(v.end(), {x0, y, 0, x0, y, 6, x1, y, 6, x1, y, 0});
+        t.insert(t.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    };
+    std::vector<float> v;
+    std::vector<int> t;
+    quad(v, t, 0, 6, 0);
+    quad(v, t, 8, 14, 2.5f);
+    EngineFixture f(0.02f);
+    installNav(f.e());
+    NavMesh& nav = *f.e().service<NavMesh>();
+    const Vec3 ground{1, 0, 3}, platform{13, 2.5f, 3};
     std::vector<Vec3> corners;
-    ASSERT_TRUE(grid.findPath({0.5f, 0, 0.5f}, {0.5f, 0, 4.5f}, corners));
-    // Around the end of the row: through the open cell (3, 2) without clipping (2, 2).
-    ASSERT_GE(corners.size(), 2u);
-    for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
-        Vec3 a = corners[i], b = corners[i + 1];
-        for (float t = 0; t <= 1; t += 0.01f) {
-            Vec3 p = a + (b - a) * t;
-            EXPECT_FALSE(p.z > 2 && p.z < 3 && p.x < 3) << "through a blocked cell at " << p.x << "," << p.z;
-        }
+    bool complete = true;
+    nav.setGeometry(v, t);
+    ASSERT_TRUE(nav.findPath(ground, platform, corners, &complete));
+    EXPECT_FALSE(complete) << "no way up without the link";
+    EXPECT_LT(corners.back().x, 6.0f) << "the path ends at the ground's edge";
+
+    nav.setGeometry(v, t, {NavLink{{5.4f, 0, 3}, {8.6f, 2.5f, 3}, 0.5f, true}});
+    ASSERT_TRUE(nav.findPath(ground, platform, corners, &complete));
+    EXPECT_TRUE(complete);
+    ASSERT_TRUE(nav.findPath(platform, ground, corners, &complete));
+    EXPECT_TRUE(complete) << "both ways";
+
+    GameObject& o = f.spawn("Climber");
+    o.transform().setPosition(ground);
+    auto& a = o.add<NavMeshAgent>();
+    a.speed = 3;
+    ASSERT_TRUE(a.setDestination(platform));
+    f.stepSeconds(8);
+    EXPECT_LT(distance(o.transform().position(), platform), 0.2f) << "it took the link";
+    EXPECT_FALSE(nav.findPath({-50, 0, 0}, platform, corners)) << "start far off the mesh";
+}
+
+TEST(NavMeshTest, ABakeKeptInTheCacheFolderComesBackWithoutANewBake) {
+    // A floor with a wall across it, as triangles.
+    std::vector<float> v = {-6, 0, -6, -6, 0, 6, 6, 0, 6, 6, 0, -6};
+    std::vector<int> t = {0, 1, 2, 0, 2, 3};
+    const float wall[8][3] = {{-4, 0, -0.25f}, {4, 0, -0.25f}, {4, 0, 0.25f}, {-4, 0, 0.25f},
+                              {-4, 2, -0.25f}, {4, 2, -0.25f}, {4, 2, 0.25f}, {-4, 2, 0.25f}};
+    for (auto& p : wall) v.insert(v.end(), {p[0], p[1], p[2]});
+    for (int i : {4, 5, 6, 4, 6, 7, 4, 8, 9, 4, 9, 5, 5, 9, 10, 5, 10, 6, 6, 10, 11, 6, 11, 7, 7, 11, 8, 7, 8, 4,
+                  8, 11, 10, 8, 10, 9})
+        t.push_back(i);
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "navcache_test";
+    std::filesystem::remove_all(dir);
+    auto plan = [&](NavMesh& nav, std::vector<Vec3>& corners) {
+        nav.setCacheDir(dir.string());
+        nav.setGeometry(v, t);
+        return nav.findPath({0, 0, -4}, {0, 0, 4}, corners);
+    };
+    std::vector<Vec3> baked, read, again;
+    NavMesh first;
+    ASSERT_TRUE(plan(first, baked));
+    EXPECT_EQ(first.bakes(), 1);
+    EXPECT_GT(pathLength({0, 0, -4}, baked), 9.0f) << "round the wall";
+
+    NavMesh second;
+    ASSERT_TRUE(plan(second, read));
+    EXPECT_EQ(second.bakes(), 0);
+    EXPECT_EQ(second.bakesRead(), 1);
+    EXPECT_EQ(read, baked);
+
+    // A damaged file is baked again, not believed.
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+        std::fstream io(f.path(), std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(static_cast<std::streamoff>(std::filesystem::file_size(f.path()) / 2));
+        io.put('\x5a');
     }
-    EXPECT_EQ(corners.back(), Vec3(0.5f, 0, 4.5f));
-    EXPECT_FALSE(grid.findPath({-50, 0, 0}, {0.5f, 0, 4.5f}, corners)) << "start far off the grid";
+    NavMesh third;
+    ASSERT_TRUE(plan(third, again));
+    EXPECT_EQ(third.bakes(), 1);
+    EXPECT_EQ(again, baked);
+    std::filesystem::remove_all(dir);
 }

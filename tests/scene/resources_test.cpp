@@ -1,5 +1,5 @@
-// Named resources: the shipped reward markers, names that would leave the folder, references to
-// templates from scene files.
+// Named resources: names that would leave the folder, references to templates from scene files.
+// (The shipped reward markers are game objects: the game's suite loads them.)
 #include <gtest/gtest.h>
 
 #include "platform/scene/scene.h"
@@ -18,26 +18,6 @@ public:
     Ref<GameObject> marker;
     static void reflect(Reflect<Spawner>& r) { r.field("marker", &Spawner::marker); }
 };
-
-TEST(Resources, ShippedRewardMarkersLoadAsTemplatesAndCopy) {
-    EngineFixture f;
-    installScene(f.e(), GS_ASSETS_DIR, true);
-    for (const char* name : {"50", "100", "150", "200", "250", "300"}) {
-        SCOPED_TRACE(name);
-        GameObject* t = Resources::load(f.e(), name);
-        ASSERT_NE(t, nullptr) << (f.log().empty() ? "" : f.log().back());
-        EXPECT_EQ(Resources::load(f.e(), name), t);  // loaded once
-        EXPECT_TRUE(t->dormant());
-        GameObject& copy =
-            f.e().instantiate(*t, t->transform().localPosition(), t->transform().localRotation());
-        EXPECT_EQ(&copy.scene(), &f.scene());
-        EXPECT_EQ(copy.name(), std::string("Reward ") + name);
-        EXPECT_TRUE(copy.activeInHierarchy());
-        EXPECT_EQ(copy.transform().position(), t->transform().localPosition());
-        EXPECT_EQ(copy.childCount(), t->childCount());
-    }
-    EXPECT_TRUE(f.log().empty());
-}
 
 TEST(Resources, NamesLeavingTheFolderAreRefused) {
     TempAssets dir;

@@ -1,7 +1,13 @@
 // Scene and prefab files: every field type, objects, prefabs with overrides, includes, and the
 // one-line error of each way a file can be wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
+#include "platform/core/file_io.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_loader.h"
 #include "tests/scene/temp_assets.h"
@@ -224,6 +230,107 @@ TEST_F(SceneFileTest, EachBrokenFileGivesOneLineAndChangesNothing) {
         EXPECT_EQ(manager.activeSceneName(), "Good");
         EXPECT_NE(e.e().find("Keeper"), nullptr);
     }
+}
+
+// Files made to hurt the loader: each is refused in one short line (in linear time, with no
+// stack overflow), and the running scene stays.
+TEST_F(SceneFileTest, HostileFilesAreRefusedWithOneShortLine) {
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        out.reserve(s.size() * n);
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    auto nestedChildren = [&](int n) {
+        return "{\"objects\": [" + repeat("{\"name\": \"C\", \"children\": [", n) + repeat("]}", n) + "]}";
+    };
+    const std::string outside = (std::filesystem::temp_directory_path() / "gs_outside_scene.json").string();
+    std::ofstream(outside) << R"j({"objects": [{"name": "Outsider"}]})j";
+    struct Case {
+        const char* what;
+        std::function<void(TempAssets&)> make;
+        std::string error;  // the start of the one line
+    };
+    const std::vector<Case> cases = {
+        {"100k nested arrays",
+         [&](TempAssets& d) { d.write("scenes/broken.json", "{\"objects\": " + repeat("[", 100000) + repeat("]", 100000) + "}"); },
+         "scenes/broken.json: (file): nested deeper than 64 levels at line 1, column 76"},
+        {"20k nested children",
+         [&](TempAssets& d) { d.write("scenes/broken.json", nestedChildren(20000)); },
+         "scenes/broken.json: (file): nested deeper than 64 levels at line 1, column "},
+        {"a chain of includes",
+         [](TempAssets& d) {
+             d.write("scenes/broken.json", R"j({"objects": [{"include": "scenes/i0.json"}]})j");
+             for (int i = 0; i < 40; ++i)
+                 d.write("scenes/i" + std::to_string(i) + ".json",
+                         "{\"objects\": [{\"include\": \"scenes/i" + std::to_string(i + 1) + ".json\"}]}");
+         },
+         "scenes/i14.json: (file): objects[0]: includes and prefabs nest more than 16 files deep"},
+        {"a layer past 32 bits",
+         [](TempAssets& d) { d.write("scenes/broken.json", R"j({"objects": [{"name": "A", "layer": 4294967296}]})j"); },
+         "scenes/broken.json: A: layer: a layer is an int from 0 to 31"},
+        {"an int field past its range",
+         [](TempAssets& d) {
+             d.write("scenes/broken.json",
+                     R"j({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"i": 4294967297}}]}]})j");
+         },
+         "scenes/broken.json: A: Probe.i: expected an int, found 4294967297 (beyond the int range)"},
+        {"a float past its range",
+         [](TempAssets& d) {
+             d.write("scenes/broken.json",
+                     R"j({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"f": 1e300}}]}]})j");
+         },
+         "scenes/broken.json: A: Probe.f: a number beyond the float range"},
+        {"a long name with control characters",
+         [&](TempAssets& d) {
+             d.write("scenes/broken.json", "{\"objects\": [{\"name\": \"A\\n\\u001b[31m" + repeat("x", 5000) +
+                                               "\", \"colour\": 1}]}");
+         },
+         "scenes/broken.json: A\\n\\x1b[31mxxxx"},
+        {"a huge value quoted back",
+         [&](TempAssets& d) {
+             d.write("scenes/broken.json", "{\"objects\": [{\"name\": \"A\", \"position\": [" + repeat("1, ", 100000) +
+                                               "1]}]}");
+         },
+         "scenes/broken.json: A: position: expected an array of 3 numbers, found [1,1,1,1"},
+        {"a FIFO", [](TempAssets& d) { ::mkfifo((d.root() / "scenes/broken.json").c_str(), 0600); },
+         "scenes/broken.json: (file): cannot read "},
+        {"a folder", [](TempAssets& d) { std::filesystem::create_directories(d.root() / "scenes/broken.json"); },
+         "scenes/broken.json: (file): cannot read "},
+        {"a link to a device",
+         [](TempAssets& d) { std::filesystem::create_symlink("/dev/zero", d.root() / "scenes/broken.json"); },
+         "scenes/broken.json: (file): refused file name (a link leading out of the assets folder)"},
+        {"a link leading outside",
+         [&](TempAssets& d) { std::filesystem::create_symlink(outside, d.root() / "scenes/broken.json"); },
+         "scenes/broken.json: (file): refused file name (a link leading out of the assets folder)"},
+        {"a file above the size limit",
+         [&](TempAssets& d) {
+             d.write("scenes/broken.json", "{\"objects\": []}" + std::string(kMaxAssetFileBytes, ' '));
+         },
+         "scenes/broken.json: (file): cannot read "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempAssets dir;
+        dir.write("build.json", R"j({"scenes": [{"name": "Good", "file": "scenes/good.json", "index": 0},
+                                               {"name": "Broken", "file": "scenes/broken.json", "index": 1}]})j");
+        dir.write("scenes/good.json", R"j({"objects": [{"name": "Keeper"}]})j");
+        c.make(dir);
+        EngineFixture e;
+        installScene(e.e(), dir.root(), true);
+        auto& manager = *e.e().service<SceneManager>();
+        ASSERT_TRUE(manager.loadSceneNow("Good"));
+        e.e().logger().clear();
+
+        EXPECT_FALSE(manager.loadSceneNow("Broken"));
+        ASSERT_EQ(e.log().size(), 1u);
+        const std::string& line = e.log()[0];
+        EXPECT_EQ(line.substr(0, c.error.size()), c.error);
+        EXPECT_LT(line.size(), 700u) << "a short line";
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }));
+        EXPECT_EQ(manager.activeSceneName(), "Good");
+    }
+    std::filesystem::remove(outside);
 }
 
 }  // namespace

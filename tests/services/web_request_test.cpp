@@ -167,5 +167,32 @@ TEST(OfflineWebClient, AnswersWhatItServesAndFailsTheRest) {
     EXPECT_EQ(web.requested().size(), 4u);
 }
 
+TEST(OfflineWebClient, SendsWhatItWasNotGivenToTheNetworkItWraps) {
+    auto network = std::make_unique<OfflineWebClient>();
+    network->serve("https://grimshot.game/news", "fresh");
+    OfflineWebClient* seen = network.get();
+    OfflineWebClient web(std::move(network));
+    web.serve("https://grimshot.game/geo", kGood);
+    EXPECT_EQ(web.get("https://grimshot.game/geo")->text(), kGood);
+    EXPECT_EQ(web.get("https://grimshot.game/news")->text(), "fresh");
+    EXPECT_EQ(web.get("https://grimshot.game/other")->error(), OfflineWebClient::kNoNetwork);
+    EXPECT_EQ(seen->requested().size(), 2u) << "only what it could not answer itself went on";
+}
+
+TEST(OfflineWebClient, TheGamesRemoteDataNamesTheRegionOfTheLocale) {
+    const struct {
+        const char* locale;
+        const char* code;
+    } cases[] = {{"en_GB.UTF-8", "GB"}, {"de_DE", "DE"},      {"pt_br.utf8", "BR"}, {"C", "ZZ"}, {"", "ZZ"},
+                 {"en_", "ZZ"},         {"sr_RS@latin", "RS"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Json doc = Json::parse(remoteDataDocument(c.locale), nullptr, false);
+        ASSERT_TRUE(doc.is_object());
+        EXPECT_EQ(doc.value("countryCode", ""), c.code);
+        EXPECT_TRUE(doc.contains("status") && doc.contains("country"));
+    }
+}
+
 }  // namespace
 }  // namespace gs

@@ -12,9 +12,14 @@
 
 #include "platform/core/engine.h"
 #include "platform/store/store.h"
+#include "platform/core/screen_notice.h"
 #include "tests/store/temp_folder.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/faulty_vfs.h"
 
 using namespace gs;
+using gs::test::EngineFixture;
+using gs::test::FaultyVfs;
 using gs::test::readBytes;
 using gs::test::TempFolder;
 using gs::test::writeBytes;
@@ -133,6 +138,27 @@ TEST_F(FileStoreTest, ADamagedFileIsSetAsideUnderADatedNameAndPlayStartsFromDefa
         {"settings with other columns",
          [](FileStoreTest& t) { t.sql(t.path, "CREATE TABLE settings (key TEXT PRIMARY KEY, value);"); },
          "the settings table has other columns"},
+        {"a trigger of its own",
+         [](FileStoreTest& t) {
+             t.sql(t.path,
+                   "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                   "CREATE TRIGGER spy AFTER UPDATE ON settings BEGIN DELETE FROM settings; END;");
+         },
+         "it holds a trigger this game did not make"},
+        {"a view",
+         [](FileStoreTest& t) {
+             t.sql(t.path,
+                   "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                   "CREATE VIEW cash AS SELECT value FROM settings WHERE key = 'Cash';");
+         },
+         "it holds a view this game did not make"},
+        {"another table beside the settings",
+         [](FileStoreTest& t) {
+             t.sql(t.path,
+                   "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                   "CREATE TABLE extra (x);");
+         },
+         "it holds a table this game did not make"},
         {"a header from a newer format",
          [](FileStoreTest& t) {
              t.sql(t.path,
@@ -191,6 +217,23 @@ TEST_F(FileStoreTest, ADamagedFileIsSetAsideUnderADatedNameAndPlayStartsFromDefa
     }
 }
 
+TEST_F(FileStoreTest, AStoredValueBeyondItsTypeReadsAsMissingWithOneLine) {
+    open()->setInt("Medals", 5);
+    sql(path,
+        "INSERT INTO settings VALUES ('Cash', 'int', 1e20), ('Big', 'int', 9999999999),"
+        " ('Low', 'int', -2147483649), ('Far', 'float', 1e300), ('Max', 'int', 2147483647);");
+    log.clear();
+    auto s = open();
+    EXPECT_EQ(s->location(), path);
+    EXPECT_EQ(s->getInt("Medals"), 5);
+    EXPECT_EQ(s->getInt("Max"), 2147483647);
+    for (const char* key : {"Cash", "Big", "Low", "Far"}) EXPECT_FALSE(s->hasKey(key)) << key;
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "store: " + path +
+                                  ": 4 values beyond the range of their type read as missing (\"Big\", \"Cash\", "
+                                  "\"Far\", \"Low\")");
+}
+
 TEST_F(FileStoreTest, ADamagedFileSetAsideTwiceInOneSecondKeepsBoth) {
     std::filesystem::create_directories(folder.file("data/grimshot"));
     const std::string junk[] = {std::string(4096, 'a'), std::string(4096, 'b')};
@@ -242,27 +285,162 @@ TEST_F(FileStoreTest, ALocationThatCannotBeWrittenRunsFromMemoryWithOneLine) {
     EXPECT_EQ(readBytes(folder.file("plain-file")), "not a folder");
 }
 
-TEST_F(FileStoreTest, AWriteTheFileRefusesIsKeptInMemoryWithOneLine) {
-    auto s = open();
-    s->setInt("Cash", 100);
-    // Another connection holding the write lock past the wait makes the next write fail.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    s->setInt("Cash", 250);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+// What the file itself holds, read past the store.
+std::map<std::string, std::string> onDisk(const std::string& path) {
+    std::map<std::string, std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &q, nullptr);
+        while (q && sqlite3_step(q) == SQLITE_ROW)
+            out[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] =
+                reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return out;
+}
 
-    EXPECT_EQ(s->getInt("Cash"), 250);
+class HeldWriteTest : public FileStoreTest {
+public:
+    void SetUp() override {
+        FileStoreTest::SetUp();
+        vfs.reset();
+    }
+    void TearDown() override { vfs.reset(); }
+    FaultyVfs& vfs = FaultyVfs::installed();
+};
+
+TEST_F(HeldWriteTest, AWriteTheFileRefusesIsHeldAndSavedWithTheRestOnceTheFileTakesWrites) {
+    struct Case {
+        const char* name;
+        std::function<void(FaultyVfs&)> fault;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"full disk", [](FaultyVfs& v) { v.diskFull = true; }, "database or disk is full"},
+        {"an I/O error", [](FaultyVfs& v) { v.ioError = true; }, "disk I/O error"},
+        {"locked by another program", [](FaultyVfs& v) { v.refuseLocks = true; }, "database is locked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder.file("data"));
+        log.clear();
+        auto s = open();
+        s->setInt("Cash", 100);
+        s->setString("Grenade", "unlocked");
+        c.fault(vfs);
+        s->setInt("Cash", 250);
+        s->setInt("Medals", 3);
+        s->deleteKey("Grenade");
+        EXPECT_EQ(s->getInt("Cash"), 250) << "read back from memory";
+        EXPECT_EQ(s->saveState(), SettingsStore::SaveState::Held);
+        EXPECT_EQ(s->location(), path) << "still the file's store";
+        ASSERT_EQ(log.lines().size(), 1u) << "said once, not per write";
+        EXPECT_EQ(log.lines()[0], "store: cannot save to " + path + " (" + c.reason +
+                                      "); progress is kept and saved as soon as the file takes writes");
+        vfs.reset();
+        EXPECT_EQ(onDisk(path), (std::map<std::string, std::string>{{"Cash", "100"}, {"Grenade", "unlocked"}}));
+
+        s->retryPending();
+        EXPECT_EQ(s->saveState(), SettingsStore::SaveState::Saved);
+        EXPECT_EQ(onDisk(path), (std::map<std::string, std::string>{{"Cash", "250"}, {"Medals", "3"}}));
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_EQ(log.lines()[1], "store: saved to " + path + " again, nothing lost");
+    }
+}
+
+TEST_F(HeldWriteTest, APurchaseReachesTheFileWholeOrNotAtAll) {
+    auto s = open();
+    s->setInt("Cash", 1000);
+    auto buy = [&] {
+        SaveTogether together(s.get());
+        s->setInt("Cash", s->getInt("Cash") - 400);
+        EXPECT_EQ(onDisk(path).at("Cash"), "1000") << "nothing reaches the file half way";
+        s->setInt("Gun3", 1);
+    };
+    const std::map<std::string, std::string> before{{"Cash", "1000"}};
+    const std::map<std::string, std::string> after{{"Cash", "600"}, {"Gun3", "1"}};
+    for (int failing : {1, 2, 3}) {
+        SCOPED_TRACE(failing);
+        vfs.failNextWrites = failing;  // the first, second or third write of the transaction
+        buy();
+        vfs.reset();
+        EXPECT_EQ(onDisk(path), before);
+        EXPECT_EQ(s->getInt("Cash"), 600);
+        // Undo in memory for the next round; the held writes go with it.
+        s->setInt("Cash", 1000);
+        s->deleteKey("Gun3");
+        EXPECT_EQ(onDisk(path), before);
+    }
+    buy();
+    EXPECT_EQ(onDisk(path), after);
+}
+
+TEST_F(HeldWriteTest, AFileThatCanBeReadButNotWrittenStillLoads) {
+    {
+        auto s = open();
+        s->setInt("Cash", 777);
+        s->setInt("UnlockedLevel", 4);
+    }
+    vfs.readOnly = true;
+    auto s = open();
     EXPECT_EQ(s->location(), "memory");
+    EXPECT_EQ(s->getInt("Cash"), 777);
+    EXPECT_EQ(s->getInt("UnlockedLevel"), 4);
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "store: writing " + path +
-                                  " failed (database is locked); settings last only until the game quits");
-    s->setInt("Medals", 3);
-    s->deleteAll();
-    EXPECT_EQ(log.lines().size(), 1u);
-    s.reset();
-    EXPECT_EQ(open()->getInt("Cash"), 100);
+    EXPECT_EQ(log.lines()[0].rfind("store: cannot write " + path + " (", 0), 0u) << log.lines()[0];
+    s->setInt("Cash", 800);
+    EXPECT_EQ(s->getInt("Cash"), 800);
+    vfs.reset();
+    EXPECT_EQ(onDisk(path).at("Cash"), "777");
+}
+
+TEST_F(FileStoreTest, ASecondCopyOfTheGameReadsTheFileButLeavesItToTheFirst) {
+    auto first = open();
+    first->setInt("Cash", 300);
+    auto second = open();
+    EXPECT_EQ(second->location(), "memory");
+    EXPECT_EQ(second->getInt("Cash"), 300);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "store: " + path +
+                                  " is in use by another copy of the game; settings last only until the game quits");
+    second->setInt("Cash", 5);
+    first->setInt("Medals", 1);
+    second.reset();
+    first.reset();
+    auto again = open();
+    EXPECT_EQ(again->location(), path) << "the lock goes with the store";
+    EXPECT_EQ(again->getInt("Cash"), 300);
+    EXPECT_EQ(again->getInt("Medals"), 1);
+}
+
+TEST_F(HeldWriteTest, TheEngineRetriesEveryFewSecondsAndTellsThePlayer) {
+    EngineFixture fx;
+    installStore(fx.e(), open());
+    SettingsStore& s = *fx.e().service<SettingsStore>();
+    auto notice = [&] {
+        auto* n = fx.e().service<ScreenNotice>();
+        return n && n->showing(fx.e().clock().unscaledTime) ? n->text : std::string();
+    };
+    fx.stepSeconds(1);
+    EXPECT_EQ(notice(), "");
+    vfs.diskFull = true;
+    s.setInt("Cash", 90);
+    fx.stepFrames(1);
+    EXPECT_EQ(notice(), "Progress cannot be saved right now");
+    const int refused = vfs.failedWrites;
+    fx.stepSeconds(kStoreRetrySeconds + 0.1);
+    EXPECT_GT(vfs.failedWrites, refused) << "tried again on the timer";
+    fx.stepSeconds(10);
+    EXPECT_EQ(notice(), "Progress cannot be saved right now") << "shown for as long as it lasts";
+    vfs.reset();
+    fx.stepSeconds(kStoreRetrySeconds + 0.1);
+    EXPECT_EQ(s.saveState(), SettingsStore::SaveState::Saved) << "no further write needed";
+    EXPECT_EQ(notice(), "Progress saved");
+    EXPECT_EQ(onDisk(path).at("Cash"), "90");
+    fx.stepSeconds(5);
+    EXPECT_EQ(notice(), "");
 }
 
 TEST(StorePath, FollowsTheDataFolderOfTheUser) {

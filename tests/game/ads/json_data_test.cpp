@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/scene/scene_manager.h"
 #include "platform/services/web_request.h"
 #include "tests/game/ads/ads_fixture.h"
 #include "tests/services/local_http_server.h"
+#include "tests/support/game_fixture.h"
 
 using namespace gs;
 using namespace gs::test;
@@ -105,4 +107,17 @@ TEST(JSONData, EveryBadReplyStoresNothingAndLogsOneLine) {
         EXPECT_EQ(r.store->getString(keys::countryCode), "old");
         EXPECT_EQ(r.remoteLines().size(), 1u);
     }
+}
+
+// The main menu asks for the game's remote data; the game answers it on the device, so the three
+// values are stored without going to the network.
+TEST(JSONData, TheMainMenuStoresTheGamesOwnRemoteData) {
+    test::EngineFixture fx;
+    test::installWholeGame(fx.e());
+    ASSERT_TRUE(fx.e().service<SceneManager>()->loadSceneNow("MainMenu"));
+    fx.stepFrames(3);
+    SettingsStore& store = *fx.e().service<SettingsStore>();
+    EXPECT_EQ(store.getString(keys::status), "offline");
+    EXPECT_EQ(store.getString(keys::countryCode).size(), 2u);
+    EXPECT_TRUE(store.hasKey(keys::country));
 }

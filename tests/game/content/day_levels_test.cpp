@@ -20,6 +20,7 @@
 #include "platform/kit/first_person_player.h"
 #include "platform/nav/nav.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_loader.h"
@@ -102,6 +103,12 @@ TEST(DayLevels, EveryLevelStartsAndItsZombiesHuntAPlayerWhoWalksIn) {
             << "the intro flies";
         s.skipBriefing();
         ASSERT_TRUE(s.skipped);
+        if (level == 6) {
+            // SKIP goes through the briefing: the story's second part comes first, then play.
+            EXPECT_FALSE(s.gp->gamestarted);
+            EXPECT_TRUE(s.shown("Canvas/ObjectivePanel/Level7Objective"));
+            s.skipBriefing();
+        }
         EXPECT_TRUE(s.fx.logged("Current Level Is _____ : " + std::to_string(level)));
         ASSERT_TRUE(s.gp->gamestarted);
         EXPECT_EQ(GameManager::Instance().totalEnemies, targets[level]);
@@ -112,7 +119,7 @@ TEST(DayLevels, EveryLevelStartsAndItsZombiesHuntAPlayerWhoWalksIn) {
         ASSERT_GE(static_cast<int>(agents.size()), targets[level]);
 
         // The walls close the place: every zombie can walk to the start, nobody can walk out.
-        auto* nav = s.fx.e().service<NavGrid>();
+        auto* nav = s.fx.e().service<NavMesh>();
         ASSERT_TRUE(nav && nav->refresh());
         Vec3 start = s.player->transform().position();
         std::vector<Vec3> corners;
@@ -291,4 +298,67 @@ TEST(DayLevels, SupplyCrateMedkitHealsUpToTheMaximum) {
     EXPECT_EQ(s.find("Canvas/PickedText")->get<Text>()->text(), "30% Health Added");
     s.fx.stepSeconds(2.5);
     EXPECT_FALSE(s.shown("Canvas/PickedText")) << "the message goes away";
+}
+
+// Outdoor levels of both campaigns are walled in; past every wall the view goes on to houses,
+// trees or towers standing above it, never to a bare wall against the sky. Day level 1, the bar,
+// is indoors and has a ceiling over its whole floor. (The harbour's quay at night opens on the sea.)
+TEST(DayLevels, NoLevelEndsInABareWallAtTheHorizon) {
+    struct Campaign {
+        const char* scene;
+        const char* key;
+        int levels;
+    };
+    for (const Campaign& c : {Campaign{"GamePlay", keys::SelectedLevel, 10},
+                              Campaign{"GamePlay NightMode", keys::SelectedLevelNM, 9}}) {
+        for (int n = 0; n < c.levels; ++n) {
+            const bool night = c.levels == 9;
+            SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(n));
+            test::EngineFixture fx;
+            test::installWholeGame(fx.e());
+            fx.e().service<SettingsStore>()->setInt(c.key, n);
+            ASSERT_TRUE(fx.e().service<SceneManager>()->loadSceneNow(c.scene));
+            const std::string root = "Levels/Level" + std::to_string(n);
+            GameObject* level = fx.e().find(root);
+            ASSERT_NE(level, nullptr);
+            // The walls' outer bounds.
+            Vec3 lo(1e9f), hi(-1e9f);
+            float wallTop = 0;
+            for (int w = 0; w < 4; ++w) {
+                GameObject* wall = fx.e().find(root + "/Geometry/Wall (" + std::to_string(w) + ")");
+                if (!wall) continue;  // the harbour's quay edge takes the place of one
+                const Vec3 p = wall->transform().position(), s = wall->transform().lossyScale() * 0.5f;
+                lo = glm::min(lo, p - s);
+                hi = glm::max(hi, p + s);
+                wallTop = std::max(wallTop, p.y + s.y);
+            }
+            if (!night && n == 1) {
+                bool covered = false;
+                for (auto* r : level->getAllInChildren<MeshRenderer>(true)) {
+                    const Vec3 p = r->transform().position(), s = r->transform().lossyScale() * 0.5f;
+                    covered |= p.y >= wallTop - 0.2f && p.x - s.x <= lo.x + 0.5f &&
+                               p.x + s.x >= hi.x - 0.5f && p.z - s.z <= lo.z + 0.5f &&
+                               p.z + s.z >= hi.z - 0.5f;
+                }
+                EXPECT_TRUE(covered) << "the bar has a ceiling";
+                continue;
+            }
+            int beyond[4] = {0, 0, 0, 0};  // north, south, east, west
+            for (auto* r : level->getAllInChildren<MeshRenderer>(true)) {
+                if (r->gameObject().name() == "FarGround") continue;
+                const Vec3 p = r->transform().position();
+                const bool tall = r->transform().lossyScale().y >= 1.5f;  // props of 3 m and more, grown
+                if (!tall) continue;
+                if (p.z > hi.z + 2 && p.z < hi.z + 25) ++beyond[0];
+                if (p.z < lo.z - 2 && p.z > lo.z - 25) ++beyond[1];
+                if (p.x > hi.x + 2 && p.x < hi.x + 25) ++beyond[2];
+                if (p.x < lo.x - 2 && p.x > lo.x - 25) ++beyond[3];
+            }
+            const char* sides[] = {"north", "south", "east", "west"};
+            for (int side = 0; side < 4; ++side) {
+                if (night && n == 2 && side == 0) continue;  // the sea
+                EXPECT_GE(beyond[side], 2) << "something stands beyond the " << sides[side] << " wall";
+            }
+        }
+    }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
 #include "game/camera/camera_animation.h"
+#include "game/environment/rain_direction.h"
+#include "game/environment/rain_shelter.h"
+#include "game/environment/shatter_handler.h"
 #include "game/level/game_play_night_mode.h"
 #include "game/level/type_writer_effects.h"
 #include "game/objectives/ground_detection.h"
@@ -13,8 +17,10 @@
 #include "game/state/stored_keys.h"
 #include "platform/kit/enemy_agent.h"
 #include "platform/kit/enemy_damage.h"
+#include "platform/kit/look_controller.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene.h"
@@ -111,7 +117,7 @@ TEST(NightLevels, EachStartsAndItsZombiesHuntThePlayer) {
                   static_cast<std::size_t>(GamePlayNightMode::storyEnemies(n)));
 
         // The walls close the level: every zombie can reach the start, nobody can reach outside.
-        auto* nav = s.fx.e().service<NavGrid>();
+        auto* nav = s.fx.e().service<NavMesh>();
         ASSERT_TRUE(nav && nav->refresh());
         Vec3 start = s.gp->PlayerPos[static_cast<std::size_t>(n)]->transform().position();
         std::vector<Vec3> corners;
@@ -265,7 +271,7 @@ TEST(NightLevels, EveryBombMissionEndsInTheBlast) {
         s.skipBriefing();
         s.fx.stepFrames(2);
         // Both the bomb and its spot can be walked to from the start.
-        auto* nav = s.fx.e().service<NavGrid>();
+        auto* nav = s.fx.e().service<NavMesh>();
         ASSERT_TRUE(nav && nav->refresh());
         Vec3 start = s.gp->PlayerPos[static_cast<std::size_t>(n)]->transform().position();
         std::vector<Vec3> corners;
@@ -293,12 +299,86 @@ TEST(NightLevels, EveryBombMissionEndsInTheBlast) {
         s.player().transform().setPosition(spot->transform().position() + Vec3(0, 0.5f, 0));
         s.fx.stepFrames(5);
         EXPECT_TRUE(s.find(s.root() + "/BombPlantScene/PlantedBomb")->activeSelf());
+        EXPECT_FALSE(s.gp->bombPickedText->gameObject().activeSelf()) << "the pick-up notice went away";
+        // The panel waits for its button; the bar fills once it is pressed.
+        s.fx.stepSeconds(2);
+        EXPECT_FALSE(l.LevelEndBlastScene->activeSelf()) << "nothing happens before the button";
+        GameObject* plant = s.find("Canvas/BombPanel/PlantButton");
+        ASSERT_TRUE(plant && plant->activeInHierarchy()) << "the bomb panel has its action button";
+        plant->get<Button>()->onClick.invoke();
         s.stepUntil([&] { return l.LevelEndBlastScene->activeSelf(); }, 10);
-        EXPECT_TRUE(l.LevelEndBlastScene->activeSelf());
+        ASSERT_TRUE(l.LevelEndBlastScene->activeSelf());
+        // The player is put away for the blast: a camera of the blast scene shows it.
+        s.fx.stepSeconds(1.5f);
+        ASSERT_FALSE(s.player().activeInHierarchy());
+        GameObject* blast = s.find(s.root() + "/BlastScene/Blast");
+        ASSERT_NE(blast, nullptr);
+        int watching = 0;
+        for (Camera* cam : s.fx.e().findObjectsOfType<Camera>()) {
+            if (!cam->enabled() || !cam->gameObject().activeInHierarchy() || cam->targetTexture) continue;
+            const Transform& t = cam->transform();
+            Vec3 to = normalized(blast->transform().position() - t.position());
+            if (glm::dot(t.forward(), to) > std::cos(glm::radians(cam->fieldOfView * 0.4f))) ++watching;
+        }
+        EXPECT_GE(watching, 1) << "the blast is seen through a camera, not on black";
+        auto shatters = l.LevelEndBlastScene->getAllInChildren<ShatterHandler>();
+        EXPECT_FALSE(shatters.empty());
+        for (ShatterHandler* shatter : shatters)
+            for (auto& o : shatter->objectsToExplode)
+                EXPECT_TRUE(o && !o->activeSelf()) << "what the bomb was for is blown apart";
         s.stepUntil([&] { return s.gp->LevelCompleteDG->activeSelf(); }, 10);
         EXPECT_TRUE(s.gp->LevelCompleteDG->activeSelf());
     }
     EXPECT_GE(missions, 2);
+}
+
+// The rain is around whatever is on screen: the intro camera's view during the briefing, the
+// player afterwards, whichever way the player looks; its slant eases from straight down during
+// the briefing to the storm's angle once play starts.
+TEST(NightLevels, RainFallsAroundTheViewAndSlantsOncePlayStarts) {
+    for (int n : {0, 2, 5}) {
+        SCOPED_TRACE("night level " + std::to_string(n));
+        NightLevel s(n);
+        ASSERT_TRUE(s.loaded);
+        s.fx.stepFrames(1);
+        GameObject* rain = s.find("RainEffects");
+        ASSERT_TRUE(rain && rain->activeInHierarchy());
+        GameObject* intro = s.find(s.root() + "/Intro/IntroCamera");
+        ASSERT_NE(intro, nullptr);
+        auto* shelter = s.fx.e().findObjectOfType<RainShelter>();
+        ASSERT_TRUE(shelter && shelter->rainDirection.get());
+        auto* direction = shelter->rainDirection->get<RainDirection>();
+        ASSERT_NE(direction, nullptr) << "the rain's direction is driven";
+        // Every sheet of rain in front of a view, within a few steps of it.
+        auto sheetsInView = [&](const Transform& eye) {
+            int seen = 0;
+            for (auto* r : rain->getAllInChildren<MeshRenderer>()) {
+                Vec3 to = r->transform().position() - eye.position();
+                to.y = 0;
+                Vec3 ahead = eye.forward();
+                ahead.y = 0;
+                if (length(to) < 12 && glm::dot(normalized(to), normalized(ahead)) > 0.5f) ++seen;
+            }
+            return seen;
+        };
+        s.fx.stepSeconds(2);
+        EXPECT_GE(sheetsInView(intro->transform()), 1) << "rain before the intro camera during the briefing";
+        EXPECT_NEAR(direction->currentAngle, 90, 1) << "straight down while briefed";
+
+        s.skipBriefing();
+        s.fx.stepSeconds(2);
+        auto* look = s.fx.e().findObjectOfType<LookController>();
+        ASSERT_NE(look, nullptr);
+        for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            look->setAngles(yaw, 0);
+            s.fx.stepFrames(2);
+            EXPECT_GE(sheetsInView(look->transform()), 1) << "rain ahead looking at " << yaw;
+        }
+        EXPECT_LT(direction->currentAngle, 70) << "the storm slants the rain in play";
+        GameObject* drops = s.find("RainEffects/Direction/Rain");
+        ASSERT_NE(drops, nullptr);
+        EXPECT_GT(drops->transform().forward().y, -0.95f) << "and the drops fly slanted";
+    }
 }
 
 // The scene checker reads mesh names as plain text: a model that is missing or broken would only

@@ -9,6 +9,7 @@
 #include "game/environment/rain_direction.h"
 #include "game/environment/rain_follow.h"
 #include "game/environment/sky_box_generic.h"
+#include "platform/render/camera.h"
 #include "platform/render/scene_lighting.h"
 #include "platform/services/device_services.h"
 #include "tests/support/engine_fixture.h"
@@ -135,4 +136,36 @@ TEST(RainFollow, KeepsTheRainAtItsLocalOffsetAndDoesNothingWithoutOne) {
     follower.transform().setPosition({10, 0, 0});
     f.stepFrames(2);
     EXPECT_NEAR(rain.transform().position().x, 3, 1e-4f);
+}
+
+// The rain goes where the view is: a follower on a camera that is on leads over the player's, the
+// camera drawn on top leads over the others, and when it goes off the rain comes back to the player.
+TEST(RainFollow, TheFollowerOnTheCameraOnScreenLeads) {
+    EngineFixture f;
+    GameObject& rain = f.spawn("RainRoot");
+    GameObject& player = f.spawn("Player");
+    player.transform().setPosition({0, 0, 0});
+    player.add<RainFollow>().rainRoot = &rain;
+    GameObject& intro = f.spawn("IntroCamera");
+    intro.transform().setPosition({50, 0, 0});
+    intro.add<Camera>().depth = 2;
+    intro.add<RainFollow>().rainRoot = &rain;
+    GameObject& blast = f.spawn("BlastCamera");
+    blast.setActive(false);
+    blast.transform().setPosition({-50, 0, 0});
+    blast.add<Camera>().depth = 3;
+    blast.add<RainFollow>().rainRoot = &rain;
+    // The player's follower switched on last (as scene loading may order it): the camera leads all
+    // the same.
+    player.setActive(false);
+    player.setActive(true);
+    f.stepFrames(1);
+    EXPECT_NEAR(rain.transform().position().x, 50, 1e-4f);
+    blast.setActive(true);
+    f.stepFrames(1);
+    EXPECT_NEAR(rain.transform().position().x, -50, 1e-4f) << "the camera drawn on top";
+    blast.setActive(false);
+    intro.setActive(false);
+    f.stepFrames(1);
+    EXPECT_NEAR(rain.transform().position().x, 0, 1e-4f) << "back to the player";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/level/cut_scene.h"
 #include "game/level/game_play.h"
 #include "game/register_game.h"
 #include "game/state/game_manager.h"
@@ -14,8 +15,10 @@
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services/services.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/game_fixture.h"
@@ -138,4 +141,43 @@ TEST(DayScene, DialogButtonsLeaveThroughTheLoadingOverlay) {
                 << "a restart starts from a fresh controller";
         }
     }
+}
+
+// Each day level's intro tells its story aloud once it is shown behind the briefing: the intro's
+// own event starts the two-part voice-over.
+TEST(DayScene, EveryIntroStartsItsVoiceOverWhenItShows) {
+    for (int level = 0; level < 10; ++level) {
+        SCOPED_TRACE("day level " + std::to_string(level));
+        test::EngineFixture fx;
+        test::installWholeGame(fx.e());
+        fx.e().service<SettingsStore>()->setInt(keys::SelectedLevel, level);
+        ASSERT_TRUE(fx.e().service<SceneManager>()->loadSceneNow("GamePlay"));
+        GameObject* intro = fx.e().find("Levels/Level" + std::to_string(level) + "/Intro");
+        ASSERT_NE(intro, nullptr);
+        auto* story = intro->get<cutScene>();
+        ASSERT_NE(story, nullptr);
+        EXPECT_FALSE(story->ab);
+        fx.stepSeconds(0.5f);  // the intro shows 0.3 s after set-up
+        ASSERT_TRUE(intro->activeInHierarchy());
+        EXPECT_TRUE(story->ab) << "the voice-over began";
+    }
+}
+
+// The rating request after a won level asks the store's in-app review sheet, prepared when the
+// request shows and launched by its RATE button.
+TEST(DayScene, TheRatingRequestLaunchesTheInAppReview) {
+    test::EngineFixture fx;
+    test::installWholeGame(fx.e());
+    GamePlay* gp = static_cast<GamePlay*>(test::startGameplay(fx, "GamePlay"));
+    ASSERT_NE(gp, nullptr);
+    for (EnemyDamage* z : gp->GPLevels[0].enemy->getAllInChildren<EnemyDamage>()) z->ApplyDamage(1000);
+    for (int i = 0; i < 60 * 20 && !gp->RATE_US_DAILOG->activeSelf(); ++i) fx.stepFrames(1);
+    ASSERT_TRUE(gp->RATE_US_DAILOG->activeSelf()) << "level 0 asks for a rating";
+    fx.stepFrames(3);
+    EXPECT_TRUE(fx.logged("Review Loaded Successfully !"));
+    GameObject* rate = fx.e().find("Canvas/RateUsDialog/RateButton");
+    ASSERT_NE(rate, nullptr);
+    rate->get<Button>()->onClick.invoke();
+    fx.stepFrames(3);
+    EXPECT_TRUE(fx.logged("Review Launched Successfully !"));
 }

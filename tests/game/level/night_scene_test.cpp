@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/button.h"
+
 #include <functional>
 
 #include "game/level/game_play.h"
@@ -138,6 +140,9 @@ TEST(NightScene, BombMissionRunsFromPickUpToTheBlast) {
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_TRUE(s.fx.e().find("Levels/Level2/BombPlantScene/PlantedBomb")->activeSelf());
+    GameObject* plant = s.fx.e().find("Canvas/BombPanel/PlantButton");
+    ASSERT_NE(plant, nullptr);
+    plant->get<Button>()->onClick.invoke();
     s.stepUntil([&] { return l.LevelEndBlastScene->activeSelf(); });
     EXPECT_TRUE(l.LevelEndBlastScene->activeSelf());
     EXPECT_FALSE(l.bombPlantScene->activeSelf());

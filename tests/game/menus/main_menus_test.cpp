@@ -30,6 +30,9 @@ struct Menu : MenuFixture {
         menu->Sensitivity = &obj("Sensitivity").add<Slider>();
         menu->Sensitivity->maxValue = 10;
         menu->Sensitivity->setValue(2.5f);
+        menu->WipeDialogue = &obj("WipeDialog");
+        menu->WipeDialogue->setActive(false);
+        MainMenus::storyClosed = false;  // a new run of the game
     }
     void open() {
         menu->gameObject().setActive(true);
@@ -122,16 +125,53 @@ TEST(MainMenus, FreeCoinsOnlyFromThe21stPress) {
     EXPECT_EQ(m.store->getInt(keys::UnlockedLevel), 9);
 }
 
-TEST(MainMenus, DeleteKeyLeavesOnlyNos) {
+TEST(MainMenus, DeleteKeyAsksFirstThenLeavesOnlyNos) {
     Menu m;
     m.store->setInt(keys::Cash, 5000);
     m.store->setString(keys::QK, "unlocked");
     m.open();
     m.press(Key::Delete);
+    EXPECT_TRUE(m.menu->WipeDialogue->activeSelf()) << "the wipe asks first";
+    EXPECT_EQ(m.store->getInt(keys::Cash), 5000);
+    m.menu->Wipe_No();
+    EXPECT_FALSE(m.menu->WipeDialogue->activeSelf());
+    EXPECT_EQ(m.store->getString(keys::QK), "unlocked") << "keeping the progress keeps it all";
+
+    m.press(Key::Delete);
+    m.menu->Wipe_Yes();
+    EXPECT_FALSE(m.menu->WipeDialogue->activeSelf());
     auto entries = m.store->entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, "Nos");
     EXPECT_EQ(m.store->getInt(keys::Nos), 0);
+    m.fx.stepFrames(1);
+    EXPECT_EQ(m.menu->Cash->text(), "0");
+    EXPECT_EQ(m.menu->Popup->text(), "Progress deleted");
+}
+
+TEST(MainMenus, StoredSensitivityIsWhereTheSliderStarts) {
+    Menu m;
+    m.store->setFloat(keys::Sensitivity, 6.0f);
+    m.open();
+    EXPECT_FLOAT_EQ(m.menu->Sensitivity->value(), 6.0f);
+    EXPECT_FLOAT_EQ(m.store->getFloat(keys::Sensitivity), 6.0f) << "a visit keeps the player's setting";
+}
+
+TEST(MainMenus, StoryOkClosesItForTheRunAndTheTickForGood) {
+    Menu first;
+    first.open();
+    first.menu->GSbutton();
+    EXPECT_FALSE(first.menu->StoryPanel->activeSelf()) << "OK closes the story without the tick";
+    EXPECT_NE(first.store->getInt(keys::GS), 1);
+
+    Menu again;  // the main menu opened again in the same run
+    MainMenus::storyClosed = true;
+    again.open();
+    EXPECT_FALSE(again.menu->StoryPanel->activeSelf());
+
+    Menu nextRun;  // the game started anew shows the story until its box is ticked
+    nextRun.open();
+    EXPECT_TRUE(nextRun.menu->StoryPanel->activeSelf());
 }
 
 TEST(MainMenus, SoundSwitchPausesAudioAndTellsTheGameState) {

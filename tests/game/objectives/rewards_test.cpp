@@ -3,7 +3,12 @@
 #include "game/objectives/reward_marker.h"
 #include "game/objectives/zombie_died.h"
 #include "platform/kit/enemy_damage.h"
+#include "platform/scene/resources.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
 #include "tests/game/objectives/actor_rig.h"
+#include "tests/support/game_fixture.h"
 
 namespace gs::test {
 namespace {
@@ -47,12 +52,25 @@ TEST(ZombieDied, EachFixedRewardPaysItsAmountAndFloatsItsMarkerAway) {
         EXPECT_EQ(s.cash->text(), std::to_string(1000 + c.amount));
         ASSERT_EQ(s.rig.count(c.marker), 1);
 
+        // A text on a screen canvas above the HUD, big and opaque enough to read mid-fight.
         GameObject* marker = s.rig.e().find(c.marker);
-        float startY = marker->transform().position().y;
-        s.rig.seconds(0.5);
-        EXPECT_GT(marker->transform().position().y, startY);  // floating up
-        s.rig.seconds(0.6);
-        EXPECT_EQ(s.rig.count(c.marker), 0);  // gone after a second
+        ASSERT_NE(marker, nullptr);
+        auto* canvas = marker->get<Canvas>();
+        ASSERT_TRUE(canvas && canvas->isScreenSpace());
+        EXPECT_GT(canvas->sortOrder, 0);
+        auto texts = marker->getAllInChildren<Text>();
+        ASSERT_FALSE(texts.empty());
+        const Text* face = texts.back();
+        EXPECT_EQ(face->text(), "+" + std::to_string(c.amount));
+        EXPECT_GE(face->fontSize, 40);
+        EXPECT_FLOAT_EQ(face->color.a, 1);
+        auto* rect = face->gameObject().get<UiRect>();
+        ASSERT_NE(rect, nullptr);
+        const float startY = rect->screenRect().min.y;
+        s.rig.seconds(1);
+        EXPECT_GT(rect->screenRect().min.y, startY);  // floating up the screen
+        s.rig.seconds(1.1);
+        EXPECT_EQ(s.rig.count(c.marker), 0);  // gone once it has floated away
     }
 }
 
@@ -81,6 +99,27 @@ TEST(ZombieDied, AKitZombieWiredToARewardPaysAtItsDeathOnly) {
     EXPECT_EQ(s.rig.store->getInt(keys::Cash), 0);
     damage.ApplyDamage(30);
     EXPECT_EQ(s.rig.store->getInt(keys::Cash), 150);
+}
+
+// The shipped markers load once, as templates, and copy whole into the scene.
+TEST(Resources, ShippedRewardMarkersLoadAsTemplatesAndCopy) {
+    EngineFixture f;
+    installWholeGame(f.e());
+    for (const char* name : {"50", "100", "150", "200", "250", "300"}) {
+        SCOPED_TRACE(name);
+        GameObject* t = Resources::load(f.e(), name);
+        ASSERT_NE(t, nullptr) << (f.log().empty() ? "" : f.log().back());
+        EXPECT_EQ(Resources::load(f.e(), name), t);  // loaded once
+        EXPECT_TRUE(t->dormant());
+        GameObject& copy =
+            f.e().instantiate(*t, t->transform().localPosition(), t->transform().localRotation());
+        EXPECT_EQ(&copy.scene(), &f.scene());
+        EXPECT_EQ(copy.name(), std::string("Reward ") + name);
+        EXPECT_TRUE(copy.activeInHierarchy());
+        EXPECT_EQ(copy.transform().position(), t->transform().localPosition());
+        EXPECT_EQ(copy.childCount(), t->childCount());
+    }
+    EXPECT_TRUE(f.log().empty());
 }
 
 }  // namespace

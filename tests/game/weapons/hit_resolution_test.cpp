@@ -95,6 +95,7 @@ TEST(HitResolution, ShotgunBlastIntoAWallShowsAtMostThreeImpacts) {
     rig.press("Fire");
     EXPECT_EQ(rig.weapon->hitCount, 8) << "every pellet struck";
     EXPECT_EQ(rig.effects(kDust), 3u);
+    EXPECT_EQ(rig.effects(kMark), 3u) << "the wall keeps a hole where each effect shows";
     EXPECT_EQ(rig.effects(kTracer), 8u);
 }
 
@@ -156,7 +157,8 @@ TEST(HitResolution, AHitBoxHitNeverDamagesDirectlyTheBulletBringsIt) {
     EXPECT_FLOAT_EQ(dmg.hitPoints, 100);
     EXPECT_TRUE(GameManager::Instance().isBulletFired);
     rig.weapon->BulletHit(&box);
-    EXPECT_FLOAT_EQ(dmg.hitPoints, 60) << "head-box factor 4 on 10 damage";
+    // Head-box factor 4 on 10 damage would leave it 60: the kill bullet kills all the same.
+    EXPECT_TRUE(dmg.dead()) << "the kill bullet kills";
     EXPECT_FALSE(rig.weapon->HeadShot);
 }
 
@@ -192,6 +194,7 @@ TEST(HitResolution, BulletTimeStartsForHitBoxesAndTheLastZombie) {
         EXPECT_EQ(FakeKillBullet::spawned, c.starts && c.atOnce ? 1 : 0);
         if (!c.starts) {
             EXPECT_FLOAT_EQ(dmg.hitPoints, 90) << "an ordinary hit";
+            EXPECT_EQ(rig.effects(kMark), 0u) << "a zombie's body bleeds and keeps no hole";
             continue;
         }
         EXPECT_FLOAT_EQ(dmg.hitPoints, 100) << "the bullet brings the damage";
@@ -202,8 +205,13 @@ TEST(HitResolution, BulletTimeStartsForHitBoxesAndTheLastZombie) {
             if (k->gameObject().activeInHierarchy()) bullet = k;
         ASSERT_NE(bullet, nullptr);
         EXPECT_EQ(bullet->WB.get(), rig.weapon);
-        EXPECT_EQ(bullet->lookingPoint.get(), &z.gameObject());
-        EXPECT_NEAR(bullet->bulletEnemyDistance, 5.65f, 0.1f);
+        // It flies at the middle of the body collider, not at the zombie's pivot on the ground.
+        GameObject* aim = bullet->lookingPoint.get();
+        ASSERT_NE(aim, nullptr);
+        EXPECT_EQ(aim->parent(), &z.gameObject());
+        EXPECT_NEAR(aim->transform().position().y - z.transform().position().y, 1.1f, 1e-4f);
+        // The trace starts a tenth of a metre out from the eye, 5.65 from the zombie's front.
+        EXPECT_NEAR(bullet->bulletEnemyDistance, 5.55f, 0.1f);
         EXPECT_EQ(b.cam->bullet.get(), bullet);
         EXPECT_EQ(b.cam->TargetObject.get(), bullet->gameObject().child(0));
         EXPECT_EQ(b.cam->effectCalls, 1);

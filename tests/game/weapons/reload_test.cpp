@@ -143,3 +143,17 @@ TEST(Reload, AReloadInTheFirstTwoSecondsOfALevelEndsWithoutChange) {
     EXPECT_EQ(rig.weapon->bulletsLeft, 10);
     EXPECT_EQ(rig.weapon->ammo, 100);
 }
+
+// Zero shells a step is a value the set-up keeps; each step still loads one, and the chain ends.
+TEST(Reload, AShellStepOfZeroStillLoadsOneShellAStepAndEnds) {
+    WeaponRig rig;
+    magazine(*rig.weapon, 8, 0, 6, 10);
+    rig.build();
+    ASSERT_EQ(rig.weapon->bulletsToReload, 0);
+    ASSERT_TRUE(rig.weapon->CheckForReload());
+    EXPECT_EQ(rig.weapon->bulletsLeft, 7);
+    rig.stepSeconds(4);
+    EXPECT_EQ(rig.weapon->bulletsLeft, 8);
+    EXPECT_EQ(rig.weapon->ammo, 8);
+    EXPECT_FALSE(rig.weapon->reloading());
+}

@@ -1,4 +1,4 @@
-#include "platform/nav/nav_grid.h"
+#include "bench/baseline/nav_grid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,42 @@
+#pragma once
+// The graphics quality a player picks: what each level of it draws. Low is for the weakest
+// phones (no shadows, no normal maps, a smaller frame scaled up); high adds finer, softer shadows
+// that reach further, angle-filtered textures and occlusion of the sky's light near the ground.
+#include "platform/core/reflect.h"
+
+namespace gs {
+
+enum class GraphicsQuality { Low, Medium, High };
+GS_ENUM_NAMES(GraphicsQuality, "Low", "Medium", "High");
+
+struct QualitySettings {
+    float resolutionScale = 1;  // of the window, for the 3D view (the UI is always sharp)
+    bool fxaa = true;           // edge smoothing as one pass over the finished view
+    int shadowMapSize = 1024;   // 0: no shadows
+    int shadowTaps = 4;         // filtered samples per pixel, each a 2x2 comparison
+    float shadowRange = 30;     // metres around the view that cast and receive shadows
+    bool normalMaps = true;
+    int anisotropy = 1;  // most texture samples along a slanted surface, where the driver offers it
+    bool ambientOcclusion = false;  // the sky's light is shut out at the foot of walls and props
+
+    static QualitySettings of(GraphicsQuality q);
+};
+
+inline QualitySettings QualitySettings::of(GraphicsQuality q) {
+    QualitySettings s;
+    switch (q) {
+        case GraphicsQuality::Low:
+            s.resolutionScale = 0.6f, s.fxaa = false, s.shadowMapSize = 0, s.shadowTaps = 0;
+            s.normalMaps = false;
+            break;
+        case GraphicsQuality::Medium:
+            break;
+        case GraphicsQuality::High:
+            s.shadowMapSize = 2048, s.shadowTaps = 9, s.shadowRange = 45, s.anisotropy = 4;
+            s.ambientOcclusion = true;
+            break;
+    }
+    return s;
+}
+
+}  // namespace gs

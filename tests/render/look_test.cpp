@@ -1,0 +1,133 @@
+// What makes a level look like a place: shipped textures that load, the sun's shadow map around
+// the view, the graphics quality's choices and the night's flashlight.
+#include <filesystem>
+
+#include "platform/render/asset_path.h"
+#include "platform/render/light.h"
+#include "platform/render/scene_lighting.h"
+#include "tests/render/render_test_support.h"
+
+using namespace gs;
+using namespace gs::test;
+
+namespace {
+
+TEST(Surfaces, EveryShippedTexturedMaterialDecodesWithItsNormalMap) {
+    int textured = 0;
+    for (auto& entry : std::filesystem::directory_iterator(findRenderAssetFolder("materials"))) {
+        std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        std::string error;
+        MaterialRef m = MaterialLibrary::global().load(name, &error);
+        ASSERT_TRUE(m) << error;
+        const Texture* color = m->getImage("_MainTexture");
+        if (!color) continue;
+        ++textured;
+        const Texture* normal = m->getImage("_NormalMap");
+        ASSERT_NE(normal, nullptr) << "a textured surface needs its normal map";
+        for (const Texture* t : {color, normal}) {
+            auto px = t->decode(&error);
+            ASSERT_EQ(px.size(), std::size_t(t->width) * t->height * 4) << error;
+            EXPECT_GT(t->width, 0);
+        }
+        EXPECT_GT(m->getFloat("_Tiling"), 0) << "a texture needs its size in the world";
+    }
+    EXPECT_GE(textured, 16);  // asphalt to leaves, and the ground
+}
+
+TEST(Surfaces, AMissingTextureIsAClearErrorOfItsMaterial) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    for (Case c : {Case{R"({"textures": {"_MainTexture": "no_such_texture"}})", "no texture \"no_such_texture\""},
+                   Case{R"({"textures": {"_NormalMap": "../materials/Wood"}})", "bad texture name"},
+                   Case{R"({"textures": {"_MainTexture": 3}})", "texture \"_MainTexture\" needs a name"}}) {
+        SCOPED_TRACE(c.json);
+        try {
+            Material::fromJson(Json::parse(c.json));
+            ADD_FAILURE() << "accepted";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+struct SunlitScene : RenderFixture {
+    SunlitScene() {
+        eye = &camera("Eye", {0, 1.7f, 0});
+        eye->gameObject().setTag("MainCamera");
+        auto& sun = spawn("Sun");
+        sun.transform().setEulerAngles({50, -30, 0});
+        sun.add<Light>();
+        ahead = &model("Ahead", {0, 0, 10});
+        // Out of view, but its shadow may fall into it.
+        behind = &model("Behind", {0, 0, -6});
+        far = &model("Far", {0, 0, 400});
+        auto& glass = model("Glass", {2, 0, 8});
+        glass.materials = {std::make_shared<Material>("Standard")};
+        glass.materials[0]->transparent = true;
+    }
+    const CameraPass& pass() {
+        stepFrames(1);
+        return backend->lastPasses().back();
+    }
+    int casters(const CameraPass& p, const MeshRenderer& mr) {
+        int n = 0;
+        for (auto& item : p.shadowCasters)
+            if (glm::length(Vec3(item.model[3]) - mr.transform().position()) < 1e-3f) ++n;
+        return n;
+    }
+    Camera* eye = nullptr;
+    MeshRenderer *ahead = nullptr, *behind = nullptr, *far = nullptr;
+};
+
+TEST(Shadows, CastersAroundTheViewEvenOutOfSightOnEachQuality) {
+    SunlitScene s;
+    for (auto q : {GraphicsQuality::Low, GraphicsQuality::Medium, GraphicsQuality::High}) {
+        SCOPED_TRACE(int(q));
+        s.renderer->setQuality(q);
+        const CameraPass& p = s.pass();
+        QualitySettings want = QualitySettings::of(q);
+        EXPECT_EQ(p.quality.shadowMapSize, want.shadowMapSize);
+        EXPECT_EQ(s.backend->quality().resolutionScale, want.resolutionScale);
+        if (q == GraphicsQuality::Low) {
+            EXPECT_FALSE(p.shadows);
+            EXPECT_TRUE(p.shadowCasters.empty());
+            continue;
+        }
+        EXPECT_TRUE(p.shadows);
+        EXPECT_EQ(s.casters(p, *s.ahead), 1);
+        EXPECT_EQ(s.casters(p, *s.behind), 1);
+        EXPECT_EQ(s.casters(p, *s.far), 0);
+        EXPECT_EQ(p.shadowCasters.size(), 2u) << "see-through surfaces cast nothing";
+        // The casters land inside the map.
+        Vec4 c = p.shadowViewProjection * Vec4(s.ahead->transform().position(), 1);
+        EXPECT_LE(std::abs(c.x), 1.0f);
+        EXPECT_LE(std::abs(c.y), 1.0f);
+        EXPECT_LE(std::abs(c.z), 1.0f);
+    }
+    // Views into targets (the rain's depth map, the kill camera's picture) make no shadow map.
+    s.eye->targetTexture = std::make_shared<RenderTexture>(64, 64);
+    s.renderer->setQuality(GraphicsQuality::High);
+    EXPECT_FALSE(s.pass().shadows);
+}
+
+TEST(Lighting, TheNightFlashlightLeadsTheLocalLightsOfTheMainView) {
+    SunlitScene s;
+    auto& lighting = s.spawn("Lighting").add<SceneLighting>();
+    for (int i = 0; i < 5; ++i) {
+        auto& l = s.spawn("Lamp").add<Light>();
+        l.type = LightType::Point;
+        l.transform().setPosition({float(i), 0, 2});
+    }
+    EXPECT_EQ(s.pass().lights[0].type, LightType::Point);
+    lighting.flashlight = true;
+    const CameraPass& p = s.pass();
+    ASSERT_EQ(p.lights.size(), 4u);
+    EXPECT_EQ(p.lights[0].type, LightType::Spot);
+    expectNear(p.lights[0].direction, {0, 0, 1});
+    EXPECT_FLOAT_EQ(p.lights[0].range, lighting.flashlightRange);
+}
+
+}  // namespace
