@@ -24,6 +24,18 @@ Quat angleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(degrees * kDeg, n);
 }
 
+Quat fromToRotation(Vec3 from, Vec3 to) {
+    Vec3 a = normalized(from), b = normalized(to);
+    if (a == Vec3(0) || b == Vec3(0)) return identityQuat();
+    float d = glm::dot(a, b);
+    if (d < -0.9999f) {
+        Vec3 side = std::abs(a.x) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+        return angleAxis(180.0f, glm::cross(a, side));
+    }
+    Vec3 c = glm::cross(a, b);
+    return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));
+}
+
 Quat quatFromEuler(Vec3 d) {
     return angleAxis(d.y, vec3::up) * angleAxis(d.x, vec3::right) * angleAxis(d.z, vec3::forward);
 }

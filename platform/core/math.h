@@ -37,6 +37,8 @@ Vec3 eulerFromQuat(Quat q);
 // Rotation whose forward (+Z) is `forward` and whose up is as close to `up` as possible.
 Quat lookRotation(Vec3 forward, Vec3 up = vec3::up);
 Quat angleAxis(float degrees, Vec3 axis);
+// The shortest turn that takes direction `from` onto direction `to`.
+Quat fromToRotation(Vec3 from, Vec3 to);
 Quat slerp(Quat a, Quat b, float t);  // t clamped to [0, 1]
 Quat rotateTowards(Quat from, Quat to, float maxDegrees);
 float angleBetween(Quat a, Quat b);  // degrees

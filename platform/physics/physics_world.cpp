@@ -161,6 +161,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(&e) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& [j, rec] : joints) unlink(*rec);
     for (auto& [rb, rec] : bodies)
         if (rec->body) world->removeRigidBody(rec->body.get());
     for (auto& [c, p] : proxies)
@@ -397,6 +398,7 @@ void PhysicsWorld::Impl::dropBody(BodyRecord& rec) {
         bool freezing = rec.rb->isKinematic;
         rec.rb->velocity_ = freezing ? Vec3(0) : toGs(rec.body->getLinearVelocity());
         rec.rb->angularVelocity_ = freezing ? Vec3(0) : toGs(rec.body->getAngularVelocity());
+        unlinkJoints(rec.body.get());
         world->removeRigidBody(rec.body.get());
         rec.body.reset();
     }
@@ -413,6 +415,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& rec) {
     if (rec.body) {
         linear = rec.body->getLinearVelocity();
         angular = rec.body->getAngularVelocity();
+        unlinkJoints(rec.body.get());
         world->removeRigidBody(rec.body.get());
         rec.body.reset();
     }
@@ -478,8 +481,84 @@ void PhysicsWorld::Impl::refreshDynamicList() {
         if (rec->body) dynamicBodies.push_back(rec.get());
 }
 
+btRigidBody* PhysicsWorld::Impl::movingBody(const Rigidbody* rb) const {
+    if (!rb) return nullptr;
+    auto it = bodies.find(const_cast<Rigidbody*>(rb));
+    return it == bodies.end() || it->second->kinematic ? nullptr : it->second->body.get();
+}
+
+void PhysicsWorld::Impl::unlink(JointRecord& j) {
+    if (j.constraint) world->removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.a = j.b = nullptr;
+}
+
+void PhysicsWorld::Impl::unlinkJoints(const btRigidBody* body) {
+    for (auto& [joint, rec] : joints)
+        if (rec->constraint && (rec->a == body || rec->b == body)) {
+            unlink(*rec);
+            jointsDirty = true;
+        }
+}
+
+void PhysicsWorld::Impl::syncJoints() {
+    jointsDirty = false;
+    for (auto& [joint, rec] : joints) {
+        Joint& j = *joint;
+        btRigidBody* a = nullptr;
+        if (auto it = bodyOnObject.find(&j.gameObject()); it != bodyOnObject.end()) a = movingBody(it->second);
+        btRigidBody* b = movingBody(j.connectedBody.get());
+        if (a == rec->a && b == rec->b && (rec->constraint || !a || !b)) continue;
+        unlink(*rec);
+        if (!a || !b || a == b) continue;
+        // The joint's frame in the world, then in each body's own frame: the bodies are held as
+        // they stand now.
+        const Transform& t = j.gameObject().transform();
+        Vec3 axis = length(j.axis) > 1e-4f ? normalized(j.axis) : Vec3(0, 1, 0);
+        Vec3 worldAxis = t.rotation() * axis;
+        Vec3 pivot = t.transformPoint(j.anchor);
+        btTransform frame;
+        frame.setOrigin(toBt(pivot));
+        // Bullet twists a ball about the frame's x and turns a hinge about its z.
+        Vec3 from = j.kind == JointKind::Ball ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+        frame.setRotation(toBt(fromToRotation(from, worldAxis)));
+        btTransform inA = a->getWorldTransform().inverse() * frame;
+        btTransform inB = b->getWorldTransform().inverse() * frame;
+        const GameObject* parent = j.gameObject().parent();
+        if (j.limitsFromRest && parent && j.connectedBody && &j.connectedBody->gameObject() == parent) {
+            // Body spaces carry no scale, so offsets are scaled here.
+            Vec3 own = t.lossyScale(), above = parent->transform().lossyScale();
+            Quat turn = fromToRotation(from, axis);
+            Vec3 anchor = j.anchor * own;
+            inB = poseOf(anchor, turn);
+            inA = poseOf(t.localPosition() * above + anchor, turn);
+        }
+        if (j.kind == JointKind::Ball) {
+            auto c = std::make_unique<btConeTwistConstraint>(*a, *b, inA, inB);
+            float swing = glm::radians(std::clamp(j.swingLimit, 0.0f, 175.0f));
+            c->setLimit(swing, swing, glm::radians(std::clamp(j.twistLimit, 0.0f, 175.0f)), 0.9f, 0.3f, 1.0f);
+            rec->constraint = std::move(c);
+        } else {
+            auto c = std::make_unique<btHingeConstraint>(*a, *b, inA, inB);
+            float lo = glm::radians(std::clamp(std::min(j.lowLimit, j.highLimit), -179.0f, 179.0f));
+            float hi = glm::radians(std::clamp(std::max(j.lowLimit, j.highLimit), -179.0f, 179.0f));
+            c->setLimit(lo, hi, 0.9f, 0.3f, 1.0f);
+            rec->constraint = std::move(c);
+        }
+        // Jointed parts pass through each other where they meet.
+        world->addConstraint(rec->constraint.get(), true);
+        rec->a = a;
+        rec->b = b;
+        a->activate();
+        b->activate();
+    }
+}
+
 void PhysicsWorld::Impl::flush() {
-    if (pending.empty() && !anyBodyDirty) return;
+    if (pending.empty() && !anyBodyDirty) {
+        if (jointsDirty) syncJoints();
+        return;
+    }
     auto list = std::vector<Collider*>(pending.begin(), pending.end());
     pending.clear();
     for (auto* c : list)
@@ -491,6 +570,7 @@ void PhysicsWorld::Impl::flush() {
         if (!rec->kinematic) rebuildBody(*rec);
     }
     refreshDynamicList();
+    if (jointsDirty) syncJoints();
 }
 
 bool PhysicsWorld::Impl::proxyOutdated(const Proxy& p) const {
@@ -936,6 +1016,7 @@ void PhysicsWorld::bodyEnabled(Rigidbody& rb) {
     impl_->bodyOnObject.try_emplace(&rb.gameObject(), &rb);
     rec->kinematic = rb.isKinematic;
     rec->dirty = impl_->anyBodyDirty = true;
+    impl_->jointsDirty = !impl_->joints.empty();
     impl_->requeueSubtree(rb.gameObject());
 }
 
@@ -952,7 +1033,27 @@ void PhysicsWorld::bodyDisabled(Rigidbody& rb) {
                 impl_->bodyOnObject.try_emplace(&rb.gameObject(), other);
     }
     impl_->refreshDynamicList();
+    impl_->jointsDirty = !impl_->joints.empty();
     impl_->requeueSubtree(rb.gameObject());
+}
+
+void PhysicsWorld::jointEnabled(Joint& j) {
+    auto& rec = impl_->joints[&j];
+    if (!rec) rec = std::make_unique<JointRecord>();
+    rec->joint = &j;
+    impl_->jointsDirty = true;
+}
+
+void PhysicsWorld::jointDisabled(Joint& j) {
+    auto it = impl_->joints.find(&j);
+    if (it == impl_->joints.end()) return;
+    impl_->unlink(*it->second);
+    impl_->joints.erase(it);
+}
+
+bool PhysicsWorld::jointConnected(const Joint& j) const {
+    auto it = impl_->joints.find(const_cast<Joint*>(&j));
+    return it != impl_->joints.end() && it->second->constraint != nullptr;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -87,6 +88,14 @@ struct BodyRecord : Entry {
     Vec3 preStepVelocity{0, 0, 0};
 };
 
+// An enabled Joint and the Bullet constraint made for it once both its bodies move.
+struct JointRecord {
+    Joint* joint = nullptr;
+    btRigidBody* a = nullptr;  // the bodies the constraint was made between
+    btRigidBody* b = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
 struct PairKey {
     Collider* a;
     Collider* b;
@@ -137,6 +146,8 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, Rigidbody*, BySerial> bodyOnObject;  // first enabled body per object
     std::vector<BodyRecord*> dynamicBodies;
     bool anyBodyDirty = false;
+    std::unordered_map<Joint*, std::unique_ptr<JointRecord>, BySerial> joints;
+    bool jointsDirty = false;
 
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs;  // touching after the last step
     struct Exit {
@@ -157,6 +168,11 @@ struct PhysicsWorld::Impl {
     void rebuildBody(BodyRecord& rec);
     void dropBody(BodyRecord& rec);
     void refreshDynamicList();
+    // Joints: made when both bodies move, taken out before either Bullet body goes away.
+    void syncJoints();
+    void unlinkJoints(const btRigidBody* body);
+    void unlink(JointRecord& j);
+    btRigidBody* movingBody(const Rigidbody* rb) const;
     std::unique_ptr<btCollisionShape> makeShape(Proxy& p);
     Rigidbody* bodyFor(const Collider& c, bool controller) const;
     bool wantsPart(const Collider& c, Rigidbody* rb) const;
