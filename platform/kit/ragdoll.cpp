@@ -52,6 +52,7 @@ void Ragdoll::build() {
         rb.drag = drag;
         rb.angularDrag = angularDrag;
         rb.maxAngularVelocity = 20;
+        rb.centerOfMass = parts_[i].center;
         rb.setVelocity(velocity_);
         bodies_[i] = &rb;
         added_.emplace_back(&rb);
@@ -133,6 +134,7 @@ void Ragdoll::update() {
 
 void Ragdoll::freeze() {
     settled_ = true;
+    log("Ragdoll came to rest: " + gameObject().path());
     for (auto& ref : bodies_)
         if (Rigidbody* rb = ref.get()) rb->isKinematic = true;
     // Joints first, then colliders, then bodies: each goes at the end of this frame.

@@ -422,6 +422,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& rec) {
     Vec3 bodyPos = rb.transform().position();
     Quat bodyRot = rb.transform().rotation();
     Quat inv = glm::inverse(bodyRot);
+    // Bullet turns a body about its own origin, so that origin sits at the centre of mass.
+    rec.com = rb.centerOfMass * absScale(rb.transform());
     rec.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.parts.size()));
     for (std::size_t i = 0; i < rec.parts.size(); ++i) {
         Proxy& p = *rec.parts[i];
@@ -430,12 +432,12 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& rec) {
         Vec3 pos;
         Quat rot;
         colliderPose(*p.collider, p.scale, p.controller, pos, rot);
-        rec.compound->addChildShape(poseOf(inv * (pos - bodyPos), inv * rot), p.btShape.get());
+        rec.compound->addChildShape(poseOf(inv * (pos - bodyPos) - rec.com, inv * rot), p.btShape.get());
     }
     // One collider on the body's own object, uncentered, is used as it is: Bullet sweeps only
     // such plain shapes against thin walls when they move fast (bullets, shells).
     rec.direct = rec.parts.size() == 1 && &rec.parts[0]->collider->gameObject() == &rb.gameObject() &&
-                 rec.parts[0]->center == Vec3(0);
+                 rec.parts[0]->center == Vec3(0) && rec.com == Vec3(0);
     btCollisionShape* shape = rec.direct ? rec.parts[0]->btShape.get() : rec.compound.get();
     float mass = std::max(rb.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
@@ -449,7 +451,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& rec) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     rec.body = std::make_unique<btRigidBody>(info);
     rec.body->setUserPointer(static_cast<Entry*>(&rec));
-    rec.body->setWorldTransform(poseOf(bodyPos, bodyRot));
+    rec.body->setWorldTransform(poseOf(bodyPos + bodyRot * rec.com, bodyRot));
     rec.body->setInterpolationWorldTransform(rec.body->getWorldTransform());
     rec.body->setFlags(rec.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (rec.parts.empty())
@@ -473,6 +475,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& rec) {
     rec.body->setGravity(rb.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
     rec.drag = -1;  // damping is set with the step length
     rec.written = rb.transform().localToWorldMatrix();
+    jointsDirty = jointsDirty || !joints.empty();  // a new Bullet body: joints on it are made again
 }
 
 void PhysicsWorld::Impl::refreshDynamicList() {
@@ -506,7 +509,11 @@ void PhysicsWorld::Impl::syncJoints() {
     for (auto& [joint, rec] : joints) {
         Joint& j = *joint;
         btRigidBody* a = nullptr;
-        if (auto it = bodyOnObject.find(&j.gameObject()); it != bodyOnObject.end()) a = movingBody(it->second);
+        const BodyRecord* mine = nullptr;
+        if (auto it = bodyOnObject.find(&j.gameObject()); it != bodyOnObject.end()) {
+            a = movingBody(it->second);
+            if (auto r = bodies.find(it->second); r != bodies.end()) mine = r->second.get();
+        }
         btRigidBody* b = movingBody(j.connectedBody.get());
         if (a == rec->a && b == rec->b && (rec->constraint || !a || !b)) continue;
         unlink(*rec);
@@ -530,8 +537,12 @@ void PhysicsWorld::Impl::syncJoints() {
             Vec3 own = t.lossyScale(), above = parent->transform().lossyScale();
             Quat turn = fromToRotation(from, axis);
             Vec3 anchor = j.anchor * own;
-            inB = poseOf(anchor, turn);
-            inA = poseOf(t.localPosition() * above + anchor, turn);
+            auto comOf = [&](const Rigidbody* rb) {
+                auto it = bodies.find(const_cast<Rigidbody*>(rb));
+                return it == bodies.end() ? Vec3(0) : it->second->com;
+            };
+            inA = poseOf(anchor - (mine ? mine->com : Vec3(0)), turn);
+            inB = poseOf(t.localPosition() * above + anchor - comOf(j.connectedBody.get()), turn);
         }
         if (j.kind == JointKind::Ball) {
             auto c = std::make_unique<btConeTwistConstraint>(*a, *b, inA, inB);
@@ -626,7 +637,8 @@ void PhysicsWorld::Impl::syncBeforeStep(float step) {
         }
         const Mat4& m = rb.transform().localToWorldMatrix();
         if (m != rec->written) {  // the game moved the body: take it there
-            body.setWorldTransform(poseOf(rb.transform().position(), rb.transform().rotation()));
+            Quat r = rb.transform().rotation();
+            body.setWorldTransform(poseOf(rb.transform().position() + r * rec->com, r));
             body.setInterpolationWorldTransform(body.getWorldTransform());
             body.activate();
             rec->written = m;
@@ -646,7 +658,8 @@ void PhysicsWorld::Impl::syncAfterStep() {
         rb.angularVelocity_ = toGs(body.getAngularVelocity());
         if (!body.isActive()) continue;
         const btTransform& t = body.getWorldTransform();
-        rb.transform().setPositionAndRotation(toGs(t.getOrigin()), toGs(t.getRotation()));
+        Quat r = toGs(t.getRotation());
+        rb.transform().setPositionAndRotation(toGs(t.getOrigin()) - r * rec->com, r);
         rec->written = rb.transform().localToWorldMatrix();
     }
 }

@@ -86,6 +86,7 @@ struct BodyRecord : Entry {
     float mass = 0, drag = -1, angularDrag = -1, dampingStep = 0;
     bool useGravity = true;
     Vec3 preStepVelocity{0, 0, 0};
+    Vec3 com{0, 0, 0};  // centre of mass in the body's space, scaled
 };
 
 // An enabled Joint and the Bullet constraint made for it once both its bodies move.
