@@ -35,3 +35,8 @@ done
 # The kill camera: the bot plays day level 0 and the picture is taken when its first kill bullet
 # is half way to its zombie, in slow motion.
 run kill_camera --bot --bot-level 0 --frames 60000 --until "Kill bullet half way"
+# A zombie mid-stride up close: the player stands still on the barn level while they come.
+run zombie_close --scene GamePlay --set SelectedLevel=3 --frames 5000 \
+  --script "$(dirname "$skip")/zombie_close.txt"
+# A ragdoll after a kill: the bot plays day level 0 until the first body it dropped lies still.
+run ragdoll --bot --bot-level 0 --frames 60000 --until "Ragdoll came to rest"
