@@ -92,7 +92,8 @@ void splat(Engine& engine, Vec3 from, float size) {
 GameObject& burstObject(Engine& engine, Vec3 point, Vec3 direction, const char* name) {
     GameObject& o = engine.activeScene().create(name);
     Vec3 d = length(direction) > 1e-4f ? normalized(direction) : vec3::up;
-    o.transform().setPositionAndRotation(point, lookRotation(d, std::abs(d.y) > 0.95f ? vec3::forward : vec3::up));
+    o.transform().setPositionAndRotation(point,
+                                         lookRotation(d, std::abs(d.y) > 0.95f ? vec3::forward : vec3::up));
     engine.destroy(o, 2.0f);
     return o;
 }

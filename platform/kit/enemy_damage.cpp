@@ -77,7 +77,8 @@ void EnemyDamage::applyZoneDamage(const HitZone& zone, float amount, Vec3 attack
     zone_ = nullptr;
 }
 
-void EnemyDamage::wound(Vec3 attackDir, Vec3 attackerPos, bool explosion, Vec3& point, Vec3& direction) const {
+void EnemyDamage::wound(Vec3 attackDir, Vec3 attackerPos, bool explosion, Vec3& point,
+                        Vec3& direction) const {
     Vec3 self = transform().position();
     Vec3 chest = self + transform().up() * 1.2f;
     // Weapons hand over the hit point negated; relays and blasts hand over other things.

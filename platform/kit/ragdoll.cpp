@@ -126,7 +126,8 @@ void Ragdoll::update() {
     limpFor_ += dt;
     float fastest = 0;
     for (auto& ref : bodies_)
-        if (Rigidbody* rb = ref.get(); rb && !rb->isSleeping()) fastest = std::max(fastest, length(rb->velocity()));
+        if (Rigidbody* rb = ref.get(); rb && !rb->isSleeping())
+            fastest = std::max(fastest, length(rb->velocity()));
     // A moment to get going before stillness counts: it starts at rest when it dies standing.
     stillFor_ = (fastest < settleSpeed && limpFor_ > 0.3f) ? stillFor_ + dt : 0;
     if (stillFor_ >= settleSeconds || limpFor_ >= maxSeconds) freeze();

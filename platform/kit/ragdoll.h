@@ -17,13 +17,13 @@ struct RagdollPart {
     Ref<GameObject> bone;
     int parent = -1;  // index of the part it hangs from; -1 for the root part
     Shape shape = Shape::Capsule;
-    Vec3 center{0, 0, 0};  // in the bone's space
+    Vec3 center{0, 0, 0};         // in the bone's space
     Vec3 size{0.2f, 0.2f, 0.2f};  // box: full size
     float radius = 0.08f;         // capsule, sphere
     float height = 0.4f;          // capsule, along the bone's y
     float mass = 3;
     JointKind joint = JointKind::Ball;
-    Vec3 axis{0, 1, 0};  // in the bone's space
+    Vec3 axis{0, 1, 0};            // in the bone's space
     float swing = 40, twist = 15;  // ball, degrees
     float low = 0, high = 120;     // hinge, degrees
 };
@@ -31,9 +31,9 @@ struct RagdollPart {
 class Ragdoll : public Behaviour {
 public:
     // Authored.
-    float settleSpeed = 0.15f;    // units per second every part stays under to count as still
-    float settleSeconds = 0.6f;   // how long it lies still before it is frozen
-    float maxSeconds = 6;         // frozen by then whatever it does
+    float settleSpeed = 0.15f;   // units per second every part stays under to count as still
+    float settleSeconds = 0.6f;  // how long it lies still before it is frozen
+    float maxSeconds = 6;        // frozen by then whatever it does
     float drag = 0.1f, angularDrag = 1.5f;
 
     static void reflect(Reflect<Ragdoll>& r);

@@ -19,8 +19,8 @@ namespace {
 constexpr float kTau = 6.2831853f;
 
 const char* const kBoneNames[ZombieBody::kBones] = {
-    "Pelvis", "Chest", "Skull", "ArmL", "ForearmL", "HandL", "ArmR", "ForearmR",
-    "HandR", "ThighL", "ShinL", "FootL", "ThighR", "ShinR", "FootR",
+    "Pelvis", "Chest",  "Skull", "ArmL",  "ForearmL", "HandL", "ArmR",  "ForearmR",
+    "HandR",  "ThighL", "ShinL", "FootL", "ThighR",   "ShinR", "FootR",
 };
 
 // What sets one zombie apart from the next.
@@ -39,18 +39,90 @@ struct Look {
 };
 
 const Look kLookTable[ZombieBody::kLooks] = {
-    {"ZombieChest", "ZombiePelvis", "ZombieArm", "ZombieArm", "ZombieShinTorn", "ZombieShin", 1.0f,
-     {0.3f, 0.36f, 0.46f, 1}, {0.17f, 0.21f, 0.33f, 1}, {0.55f, 0.62f, 0.45f, 1}, true, true, 0.0f, 8},
-    {"ZombieChestRibs", "ZombiePelvis", "ZombieArm", "ZombieArmBare", "ZombieShin", "ZombieShinTorn", 0.95f,
-     {0.7f, 0.68f, 0.6f, 1}, {0.12f, 0.12f, 0.13f, 1}, {0.62f, 0.64f, 0.56f, 1}, true, false, 0.6f, -12},
-    {"ZombieChestHeavy", "ZombiePelvisHeavy", "ZombieArm", "ZombieArm", "ZombieShin", "ZombieShin", 1.05f,
-     {0.52f, 0.12f, 0.1f, 1}, {0.33f, 0.25f, 0.16f, 1}, {0.6f, 0.6f, 0.38f, 1}, true, true, 0.2f, 4},
-    {"ZombieChest", "ZombiePelvis", "ZombieArmBare", "ZombieArm", "ZombieShinTorn", "ZombieShinTorn", 1.02f,
-     {0.29f, 0.33f, 0.19f, 1}, {0.45f, 0.4f, 0.28f, 1}, {0.7f, 0.66f, 0.55f, 1}, false, false, 0.35f, 14},
-    {"ZombieChestHeavy", "ZombiePelvis", "ZombieArm", "ZombieArm", "ZombieShin", "ZombieShinTorn", 1.08f,
-     {0.85f, 0.45f, 0.08f, 1}, {0.28f, 0.29f, 0.3f, 1}, {0.45f, 0.52f, 0.4f, 1}, true, true, 0.0f, -6},
-    {"ZombieChestRibs", "ZombiePelvis", "ZombieArmBare", "ZombieArmBare", "ZombieShinTorn", "ZombieShin", 0.9f,
-     {0.42f, 0.2f, 0.45f, 1}, {0.2f, 0.16f, 0.2f, 1}, {0.72f, 0.72f, 0.62f, 1}, false, true, 0.1f, 18},
+    {"ZombieChest",
+     "ZombiePelvis",
+     "ZombieArm",
+     "ZombieArm",
+     "ZombieShinTorn",
+     "ZombieShin",
+     1.0f,
+     {0.3f, 0.36f, 0.46f, 1},
+     {0.17f, 0.21f, 0.33f, 1},
+     {0.55f, 0.62f, 0.45f, 1},
+     true,
+     true,
+     0.0f,
+     8},
+    {"ZombieChestRibs",
+     "ZombiePelvis",
+     "ZombieArm",
+     "ZombieArmBare",
+     "ZombieShin",
+     "ZombieShinTorn",
+     0.95f,
+     {0.7f, 0.68f, 0.6f, 1},
+     {0.12f, 0.12f, 0.13f, 1},
+     {0.62f, 0.64f, 0.56f, 1},
+     true,
+     false,
+     0.6f,
+     -12},
+    {"ZombieChestHeavy",
+     "ZombiePelvisHeavy",
+     "ZombieArm",
+     "ZombieArm",
+     "ZombieShin",
+     "ZombieShin",
+     1.05f,
+     {0.52f, 0.12f, 0.1f, 1},
+     {0.33f, 0.25f, 0.16f, 1},
+     {0.6f, 0.6f, 0.38f, 1},
+     true,
+     true,
+     0.2f,
+     4},
+    {"ZombieChest",
+     "ZombiePelvis",
+     "ZombieArmBare",
+     "ZombieArm",
+     "ZombieShinTorn",
+     "ZombieShinTorn",
+     1.02f,
+     {0.29f, 0.33f, 0.19f, 1},
+     {0.45f, 0.4f, 0.28f, 1},
+     {0.7f, 0.66f, 0.55f, 1},
+     false,
+     false,
+     0.35f,
+     14},
+    {"ZombieChestHeavy",
+     "ZombiePelvis",
+     "ZombieArm",
+     "ZombieArm",
+     "ZombieShin",
+     "ZombieShinTorn",
+     1.08f,
+     {0.85f, 0.45f, 0.08f, 1},
+     {0.28f, 0.29f, 0.3f, 1},
+     {0.45f, 0.52f, 0.4f, 1},
+     true,
+     true,
+     0.0f,
+     -6},
+    {"ZombieChestRibs",
+     "ZombiePelvis",
+     "ZombieArmBare",
+     "ZombieArmBare",
+     "ZombieShinTorn",
+     "ZombieShin",
+     0.9f,
+     {0.42f, 0.2f, 0.45f, 1},
+     {0.2f, 0.16f, 0.2f, 1},
+     {0.72f, 0.72f, 0.62f, 1},
+     false,
+     true,
+     0.1f,
+     18},
 };
 
 // Clothes and skin in one look's colours: made once per look from the shared material of that
@@ -133,7 +205,8 @@ void ZombieBody::applyLook() {
     setMesh(ShinL, l.shinL);
     setMesh(ShinR, l.shinR);
     auto& lib = MaterialLibrary::global();
-    MaterialRef shirt = lib.load("ZombieShirt"), trousers = lib.load("ZombieTrousers"), skin = lib.load("ZombieSkin");
+    MaterialRef shirt = lib.load("ZombieShirt"), trousers = lib.load("ZombieTrousers"),
+                skin = lib.load("ZombieSkin");
     if (!body_) return;
     for (auto* r : body_->getAllInChildren<MeshRenderer>(true))
         for (auto& m : r->materials) {
@@ -162,7 +235,7 @@ void ZombieBody::buildRagdoll(Ragdoll& ragdoll) {
     std::vector<RagdollPart> parts;
     RagdollPart pelvis = part(Pelvis, -1, S::Box, {0, -0.01f, 0}, 0, 0, 12);
     pelvis.size = {0.34f, 0.2f, 0.22f};
-    parts.push_back(pelvis);                                                            // 0
+    parts.push_back(pelvis);                                                          // 0
     RagdollPart chest = part(Chest, 0, S::Capsule, {0, 0.26f, 0}, 0.17f, 0.56f, 14);  // 1
     chest.swing = 45;
     chest.twist = 20;
@@ -326,7 +399,8 @@ ZombieBody::Pose ZombieBody::attackPose(float progress) const {
 
 void ZombieBody::addFlinch(Pose& p) const {
     if (flinchStrength_ <= 0 || flinchAge_ > 1.0f) return;
-    float f = flinchStrength_ * (flinchAge_ < 0.06f ? flinchAge_ / 0.06f : std::exp(-(flinchAge_ - 0.06f) * 7));
+    float f =
+        flinchStrength_ * (flinchAge_ < 0.06f ? flinchAge_ / 0.06f : std::exp(-(flinchAge_ - 0.06f) * 7));
     Vec3 push = flinchPush_;  // the way the shot travelled, in the body's space
     auto& a = p.angles;
     a[Chest] += Vec3(26 * push.z, 30 * flinchSide_ * -push.z * flinchHeight_, -20 * push.x) * f;
@@ -353,7 +427,8 @@ void ZombieBody::apply(const Pose& pose, float dt) {
         if (GameObject* o = bones_[b].get()) o->transform().setLocalRotation(quatFromEuler(shown_[b]));
     }
     shownShift_ += (pose.shift - shownShift_) * k;
-    if (GameObject* o = bones_[Pelvis].get()) o->transform().setLocalPosition(restPosition_[Pelvis] + shownShift_);
+    if (GameObject* o = bones_[Pelvis].get())
+        o->transform().setLocalPosition(restPosition_[Pelvis] + shownShift_);
 }
 
 void ZombieBody::followHead() {
@@ -391,7 +466,8 @@ bool ZombieBody::fallDown(Vec3 point, Vec3 direction, bool explosion, bool headS
     Ragdoll* r = ragdoll_.get();
     if (!r) return false;
     Vec3 flat = normalized(Vec3(d.x, 0, d.z));
-    Vec3 velocity = velocity_ * 0.8f + flat * (explosion ? 5.5f : 0.8f) + (explosion ? Vec3(0, 4.5f, 0) : Vec3(0));
+    Vec3 velocity =
+        velocity_ * 0.8f + flat * (explosion ? 5.5f : 0.8f) + (explosion ? Vec3(0, 4.5f, 0) : Vec3(0));
     r->goLimp(velocity, explosion ? Vec3(0) : d * 22.0f, point);
     if (animator_) animator_->setEnabled(false);
     return true;
@@ -406,14 +482,16 @@ void ZombieBody::lateUpdate() {
         if (r && r->settled()) {
             if (!pooled_) {
                 pooled_ = true;
-                if (GameObject* chest = bone(Chest)) blood::pool(engine(), chest->transform().position(), 0.4f);
+                if (GameObject* chest = bone(Chest))
+                    blood::pool(engine(), chest->transform().position(), 0.4f);
             }
             // Sinks out of sight over its last seconds rather than vanishing where it lies.
             auto* damage = gameObject().get<EnemyDamage>();
             float remove = damage ? damage->removeDelay : -1;
             if (remove > 0 && sinkSeconds > 0 && deadFor_ > remove - sinkSeconds)
                 if (GameObject* b = body_.get())
-                    b->transform().setLocalPosition(bodyRest_ - Vec3(0, 0.7f, 0) * smooth01(remove - sinkSeconds, remove, deadFor_));
+                    b->transform().setLocalPosition(
+                        bodyRest_ - Vec3(0, 0.7f, 0) * smooth01(remove - sinkSeconds, remove, deadFor_));
         }
         return;
     }
@@ -459,12 +537,14 @@ void ZombieBody::lateUpdate() {
         pose = walkPose(phase_, amp);
     } else if (base_ == "attack") {
         EnemyAgent* agent = agent_.get();
-        pose = attackPose(agent ? agent->attackProgress() : state.normalizedTime - std::floor(state.normalizedTime));
+        pose = attackPose(agent ? agent->attackProgress()
+                                : state.normalizedTime - std::floor(state.normalizedTime));
     } else {
         pose = idlePose(idleTime_);
     }
     // The animator's walk and run play at the rate the feet fall.
-    anim->speed = (state.isName("walk") || state.isName("run")) && cadence > 0 ? cadence * state.length : 1.0f;
+    anim->speed =
+        (state.isName("walk") || state.isName("run")) && cadence > 0 ? cadence * state.length : 1.0f;
     addFlinch(pose);
     apply(pose, step);
     followHead();

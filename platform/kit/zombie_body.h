@@ -19,20 +19,30 @@ class Ragdoll;
 class ZombieBody : public Behaviour {
 public:
     enum Bone {
-        Pelvis, Chest, Skull,
-        ArmL, ForearmL, HandL,
-        ArmR, ForearmR, HandR,
-        ThighL, ShinL, FootL,
-        ThighR, ShinR, FootR,
+        Pelvis,
+        Chest,
+        Skull,
+        ArmL,
+        ForearmL,
+        HandL,
+        ArmR,
+        ForearmR,
+        HandR,
+        ThighL,
+        ShinL,
+        FootL,
+        ThighR,
+        ShinR,
+        FootR,
         kBones
     };
     static constexpr int kLooks = 6;
 
     // Authored.
-    int look = -1;              // 0 .. kLooks-1; below 0: picked from the zombie's name
-    float poseDistance = 40;    // farther from the player than this, the pose is kept up less often
-    float sinkSeconds = 1.5f;   // a body sinks into the ground over its last seconds
-    float removeDelay = 10;     // as the damage receiver's: when the body goes
+    int look = -1;             // 0 .. kLooks-1; below 0: picked from the zombie's name
+    float poseDistance = 40;   // farther from the player than this, the pose is kept up less often
+    float sinkSeconds = 1.5f;  // a body sinks into the ground over its last seconds
+    float removeDelay = 10;    // as the damage receiver's: when the body goes
 
     static void reflect(Reflect<ZombieBody>& r);
 

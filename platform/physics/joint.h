@@ -17,8 +17,8 @@ public:
     // Authored.
     Ref<Rigidbody> connectedBody;
     JointKind kind = JointKind::Ball;
-    Vec3 anchor{0, 0, 0};  // in this object's space
-    Vec3 axis{0, 1, 0};    // ball: the twist axis; hinge: the turning axis (this object's space)
+    Vec3 anchor{0, 0, 0};   // in this object's space
+    Vec3 axis{0, 1, 0};     // ball: the twist axis; hinge: the turning axis (this object's space)
     float swingLimit = 45;  // degrees either way off the axis (ball)
     float twistLimit = 20;  // degrees either way about the axis (ball)
     float lowLimit = -45;   // degrees (hinge)

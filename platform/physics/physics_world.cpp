@@ -47,7 +47,9 @@ float clampDistance(float d) {
     return std::isfinite(d) ? std::clamp(d, 0.0f, kFarthest) : kFarthest;
 }
 
-bool allFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool allFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Drag as v *= 1 / (1 + drag dt) per step, in Bullet's damping form.
 float dampingFor(float drag, float step) {

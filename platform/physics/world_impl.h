@@ -144,7 +144,8 @@ struct PhysicsWorld::Impl {
     std::unordered_map<Collider*, std::unique_ptr<Proxy>, BySerial> proxies;
     std::unordered_set<Collider*, BySerial> pending;  // enabled, waiting for the next flush
     std::unordered_map<Rigidbody*, std::unique_ptr<BodyRecord>, BySerial> bodies;
-    std::unordered_map<const GameObject*, Rigidbody*, BySerial> bodyOnObject;  // first enabled body per object
+    std::unordered_map<const GameObject*, Rigidbody*, BySerial>
+        bodyOnObject;  // first enabled body per object
     std::vector<BodyRecord*> dynamicBodies;
     bool anyBodyDirty = false;
     std::unordered_map<Joint*, std::unique_ptr<JointRecord>, BySerial> joints;

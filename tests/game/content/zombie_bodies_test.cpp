@@ -110,16 +110,19 @@ TEST(ZombieBodies, ADeadZombieFallsAsARagdollSettlesAndLiesStill) {
         ASSERT_TRUE(ragdoll->settled()) << c.name << ": it comes to rest";
         z.fx.stepFrames(2);
         for (auto& p : ragdoll->parts())
-            EXPECT_EQ(p.bone->get<Rigidbody>(), nullptr) << c.name << ": a body at rest costs the world nothing";
+            EXPECT_EQ(p.bone->get<Rigidbody>(), nullptr)
+                << c.name << ": a body at rest costs the world nothing";
         float restY = chestBone->transform().position().y;
         EXPECT_LT(restY, 0.6f) << c.name << ": it lies on the ground";
         EXPECT_GT(lowest, -0.1f) << c.name << ": and not through it";
         Vec3 lying = chestBone->transform().position();
         z.fx.stepSeconds(1.0f);
-        EXPECT_LT(distance(lying, chestBone->transform().position()), 1e-4f) << c.name << ": frozen where it fell";
+        EXPECT_LT(distance(lying, chestBone->transform().position()), 1e-4f)
+            << c.name << ": frozen where it fell";
 
         bool headShown = false;
-        for (auto* r : z.body->bone(ZombieBody::Skull)->getAllInChildren<MeshRenderer>()) headShown |= r->enabled();
+        for (auto* r : z.body->bone(ZombieBody::Skull)->getAllInChildren<MeshRenderer>())
+            headShown |= r->enabled();
         EXPECT_EQ(headShown, !c.headShot) << c.name << ": only a head shot bursts the head";
         EXPECT_GE(blood::splatCount(z.fx.e()), 1) << c.name << ": blood stays on the ground";
     }
