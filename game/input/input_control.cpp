@@ -191,6 +191,8 @@ void InputControl::poll(const VirtualControls* vc) {
                                         "Select Weapon 7", "Select Weapon 8", "Select Weapon 9"};
     for (int i = 0; i < 9; ++i) *numbered[i] = pressed(names[i]);
     selectWeap0Press = pressed("Select Weapon 0");
+    // R and the gamepad's X ask for a reload the way the on-screen button does.
+    if (pressed("Reload")) Reloading_Click(true);
 
     movementViewRule(vc);
     zoomHold = raw("Xbox L Trigger") > 0.1f ? true : held("Zoom");

@@ -316,6 +316,10 @@ void LevelController::StartGame() {
     LevelCompleteCounter = false;
     LevelsDetaile* l = levelRecord(GameManager::Instance().CurrentLevelNumber);
     TypeWriterEffects* tw = briefing();
+    // The briefing put the weapon camera away; whichever way play starts (typed out, SKIP, the
+    // intro camera's end or its skip), the gun comes back with it.
+    if (tw)
+        if (Camera* cam = tw->weaponcamera2.get()) cam->setEnabled(true);
     if (tw && tw->isLevelendStory) {
         show(GamePlayUiMain, true);
         show(ObjectivePanel, false);

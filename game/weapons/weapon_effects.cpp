@@ -95,13 +95,13 @@ Routine WeaponBehavior::MuzzFlash() {
     Color c{1, 1, 1, 1};
     if (underwater)
         if (PlayerArsenal* ars = ArsenalComponent.get()) c = ars->underwaterFlashColor;
-    c.a = engine().random().range(0.4f, 0.5f);
+    c.a = engine().effectsRandom().range(0.4f, 0.5f);
     muzzleFlashColor = c;
     MeshRenderer* flash = muzzleRendererComponent ? muzzleRendererComponent.get() : FPmuzzleRenderer.get();
     if (flash) {
         flash->sharedMaterial()->setColor("_TintColor", muzzleFlashColor);
         flash->setEnabled(true);
-        float spin = engine().random().range(0.0f, 360.0f);
+        float spin = engine().effectsRandom().range(0.0f, 360.0f);
         Transform& ft = flash->transform();
         if (tp)
             ft.setLocalRotation(ft.localRotation() * angleAxis(spin, vec3::forward));
@@ -192,7 +192,7 @@ Routine WeaponBehavior::SpawnShell() {
     s->setParent(nullptr);
     if (GameObject* base = shellEjectPosition.get()) s->setParent(base->parent());
     s->setActive(true);
-    Random& rnd = engine().random();
+    Random& rnd = engine().effectsRandom();
     shellEjectDirection = {0.7f * shellSide + 0.4f * shellSide * rnd.value(),
                            0.6f * shellUp + 0.5f * shellUp * rnd.value(),
                            0.4f * shellForward + 0.2f * shellForward * rnd.value()};

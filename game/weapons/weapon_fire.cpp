@@ -363,7 +363,7 @@ bool WeaponBehavior::Fire() {
     if (scale < 1 && t - shootStartTime < fireRate) return false;
     if (time <= nextFireTime - schedulingTime) return false;
 
-    firePitch = engine().random().range(0.96f, 1.0f);
+    firePitch = engine().effectsRandom().range(0.96f, 1.0f);
     if (strike) {
         if (AudioSource* f = firefx.get(); f && meleeSnd) f->playOneShot(meleeSnd, fireVol);
         silentShots = true;

@@ -208,6 +208,8 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, Vec3 directionArg, bool is
             Transform* cam = cameraTransform();
             Vec3 back = cam ? cam->forward() * 0.2f : Vec3(0);
             fx->impactEffects(hit.collider, hit.point - back, false, melee, hit.normal);
+            // A wall, a car or a crate keeps the hole; a zombie's body only bleeds.
+            if (!hit.collider->isTrigger && !obj.compareTag("Flesh")) fx->bulletMarks(hit, melee);
         }
     } else {
         fx->impactEffects(hit.collider, hit.point, false, melee, hit.normal);

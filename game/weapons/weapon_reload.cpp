@@ -159,7 +159,7 @@ Routine WeaponBehavior::Reload() {
     }
     if (o && o->clip) {
         float scale = engine().clock().timeScale;
-        o->pitch = engine().random().range(0.95f * scale, scale);
+        o->pitch = engine().effectsRandom().range(0.95f * scale, scale);
         o->playOneShot(o->clip, 1);
     }
     reloadEndTime = now();

@@ -68,14 +68,21 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     s->wait = std::move(spec);
     s->resumeFrame = c.frameCount + 1;  // every wait lasts at least until the next frame
     switch (s->wait.kind) {
-        case WaitSpec::Kind::GameSeconds: s->wakeAt = c.time + s->wait.seconds; break;
-        case WaitSpec::Kind::RealSeconds: s->wakeAt = c.unscaledTime + s->wait.seconds; break;
-        default: break;
+        case WaitSpec::Kind::GameSeconds:
+            s->wakeAt = c.time + s->wait.seconds;
+            break;
+        case WaitSpec::Kind::RealSeconds:
+            s->wakeAt = c.unscaledTime + s->wait.seconds;
+            break;
+        default:
+            break;
     }
 }
 
 // ---- Random ----
-float Random::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(gen_); }
+float Random::value() {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(gen_);
+}
 float Random::range(float lo, float hi) {
     if (hi < lo) std::swap(lo, hi);
     return std::uniform_real_distribution<float>(lo, hi)(gen_);
@@ -98,7 +105,8 @@ Vec2 Random::insideUnitCircle() {
 }
 
 // ---- Engine ----
-Engine::Engine(EngineOptions options) : options_(options), random_(options.seed) {
+Engine::Engine(EngineOptions options)
+    : options_(options), random_(options.seed), effectsRandom_(options.seed + 1) {
     log_.echo = options.echoLog;
     active_ = std::make_unique<Scene>(*this, "Untitled", -1);
     persistent_ = std::make_unique<Scene>(*this, "KeptAcrossLoads", -2);
@@ -117,7 +125,9 @@ Engine::~Engine() {
     services_.clear();
 }
 
-Registry& Engine::registry() const { return Registry::global(); }
+Registry& Engine::registry() const {
+    return Registry::global();
+}
 
 Scene& Engine::newScene(std::string name, int buildIndex) {
     return replaceActiveScene(std::make_unique<Scene>(*this, std::move(name), buildIndex));
@@ -220,7 +230,8 @@ GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) 
     return copy;
 }
 
-GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                                GameObject* parent) {
     Scene& scene = parent ? parent->scene() : *active_;
     GameObject& copy = cloneDormant(original, scene, parent);
     copy.transform().setPositionAndRotation(position, rotation);
@@ -237,7 +248,9 @@ void Engine::destroy(Component& component, float delay) {
     destroys_.push_back({Ref<Object>(&component), clock_.time + std::max(0.0f, delay)});
 }
 
-void Engine::destroyImmediate(GameObject& object) { destroyTreeNow(object); }
+void Engine::destroyImmediate(GameObject& object) {
+    destroyTreeNow(object);
+}
 
 void Engine::processDestroys() {
     // Destruction may request more destruction; keep going until nothing due is left.
@@ -342,7 +355,8 @@ void Engine::componentDisabled(Component& c) {
 
 void Engine::addToLists(Component& c) {
     TickList* lists[3] = {&update_, &late_, &fixed_};
-    const std::uint8_t flags[3] = {Component::kWantsUpdate, Component::kWantsLateUpdate, Component::kWantsFixedUpdate};
+    const std::uint8_t flags[3] = {Component::kWantsUpdate, Component::kWantsLateUpdate,
+                                   Component::kWantsFixedUpdate};
     for (int k = 0; k < 3; ++k) {
         if (!(c.wants_ & flags[k]) || c.tickSlot_[k] >= 0) continue;
         c.tickSlot_[k] = static_cast<int>(lists[k]->items.size());
@@ -370,9 +384,15 @@ void Engine::tick(TickList& list, int which) {
         Component* c = list.items[i];
         if (!c) continue;
         switch (which) {
-            case 0: c->update(); break;
-            case 1: c->lateUpdate(); break;
-            default: c->fixedUpdate(); break;
+            case 0:
+                c->update();
+                break;
+            case 1:
+                c->lateUpdate();
+                break;
+            default:
+                c->fixedUpdate();
+                break;
         }
         if (!(c->wants_ & flag) && list.items[i] == c) {
             // The class does not override this call: stop making it.
@@ -510,10 +530,18 @@ void Engine::tickRoutines() {
         if (clock_.frameCount < r->resumeFrame) continue;
         bool due = false;
         switch (r->wait.kind) {
-            case WaitSpec::Kind::NextFrame: due = true; break;
-            case WaitSpec::Kind::GameSeconds: due = clock_.time + 1e-6 >= r->wakeAt; break;
-            case WaitSpec::Kind::RealSeconds: due = clock_.unscaledTime + 1e-6 >= r->wakeAt; break;
-            case WaitSpec::Kind::Until: due = !r->wait.condition || r->wait.condition(); break;
+            case WaitSpec::Kind::NextFrame:
+                due = true;
+                break;
+            case WaitSpec::Kind::GameSeconds:
+                due = clock_.time + 1e-6 >= r->wakeAt;
+                break;
+            case WaitSpec::Kind::RealSeconds:
+                due = clock_.unscaledTime + 1e-6 >= r->wakeAt;
+                break;
+            case WaitSpec::Kind::Until:
+                due = !r->wait.condition || r->wait.condition();
+                break;
         }
         if (!due || r->cancelled) continue;
         r->handle.resume();
@@ -557,7 +585,8 @@ void Engine::cancelInvokes(const Behaviour& owner, std::string_view operation, b
 
 bool Engine::isInvoking(const Behaviour& owner, std::string_view operation, bool any) const {
     for (auto& inv : invokes_)
-        if (inv->owner == &owner && !inv->cancelled && inv->ownerAnchor->object && (any || inv->operation == operation))
+        if (inv->owner == &owner && !inv->cancelled && inv->ownerAnchor->object &&
+            (any || inv->operation == operation))
             return true;
     return false;
 }
@@ -573,7 +602,8 @@ void Engine::tickInvokes() {
         else
             inv->cancelled = true;
         if (!callOperation(*inv->owner, inv->operation)) {
-            log_.write("Invoke: no operation \"" + inv->operation + "\" on " + inv->owner->gameObject().path());
+            log_.write("Invoke: no operation \"" + inv->operation + "\" on " +
+                       inv->owner->gameObject().path());
             inv->cancelled = true;
         }
     }

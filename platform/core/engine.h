@@ -24,11 +24,11 @@ class Registry;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
-    virtual void beginFrame() {}                 // before anything else of a frame
-    virtual void fixedStep(float step) {}        // after each round of fixedUpdate
-    virtual void afterUpdate() {}                // after update, routines and delayed calls
-    virtual void afterLateUpdate() {}            // after lateUpdate (rendering goes here)
-    virtual void endFrame() {}                   // after deferred destruction and scene changes
+    virtual void beginFrame() {}           // before anything else of a frame
+    virtual void fixedStep(float step) {}  // after each round of fixedUpdate
+    virtual void afterUpdate() {}          // after update, routines and delayed calls
+    virtual void afterLateUpdate() {}      // after lateUpdate (rendering goes here)
+    virtual void endFrame() {}             // after deferred destruction and scene changes
     virtual void onComponentEnabled(Component&) {}
     virtual void onComponentDisabled(Component&) {}
     virtual void onSceneUnloading(Scene&) {}
@@ -39,8 +39,8 @@ class Random {
 public:
     explicit Random(unsigned seed = 1234) : gen_(seed) {}
     void seed(unsigned s) { gen_.seed(s); }
-    float value();                     // [0, 1]
-    float range(float lo, float hi);   // [lo, hi]
+    float value();                    // [0, 1]
+    float range(float lo, float hi);  // [lo, hi]
     int range(int lo, int hiExclusive);
     Vec3 insideUnitSphere();
     Vec2 insideUnitCircle();
@@ -67,6 +67,9 @@ public:
     FrameClock& clock() { return clock_; }
     const FrameClock& clock() const { return clock_; }
     Random& random() { return random_; }
+    // Randomness for looks alone (smoke, spent shells, flashes, pitch): its own stream, so how
+    // many effects a frame shows never changes what happens in play.
+    Random& effectsRandom() { return effectsRandom_; }
 
     // Scenes.
     Scene& activeScene() { return *active_; }
@@ -82,7 +85,8 @@ public:
 
     // Objects.
     GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
-    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            GameObject* parent = nullptr);
     // Copies a subtree into `scene` without running any lifecycle call yet.
     GameObject& cloneDormant(const GameObject& original, Scene& scene, GameObject* parent);
     // Runs awake and onEnable for a subtree built dormant, where it is active in the hierarchy.
@@ -174,6 +178,7 @@ private:
     Log log_;
     FrameClock clock_;
     Random random_;
+    Random effectsRandom_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<Scene>> dying_;

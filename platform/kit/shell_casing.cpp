@@ -1,6 +1,8 @@
 #include "platform/kit/shell_casing.h"
 
 #include "platform/kit/kit_sound.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
 namespace gs {
@@ -26,6 +28,13 @@ void ShellCasing::awake() {
 
 void ShellCasing::InitializeShell() {
     landed_ = false;
+    // Shells fall at the player's feet and ride along with the gun: they must never block the
+    // player's own capsule, or a few spent rounds would pin the player where they stand.
+    if (GameObject* player = playerObj.get())
+        if (auto* cc = player->get<CharacterController>())
+            if (auto* world = engine().service<PhysicsWorld>())
+                for (Collider* col : gameObject().getAllInChildren<Collider>(true))
+                    world->ignoreCollision(*col, *cc);
     if (auto* rb = rigidbody.get()) {
         rb->isKinematic = false;
         rb->wakeUp();

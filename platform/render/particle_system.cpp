@@ -47,7 +47,7 @@ void ParticleSystem::clear() {
 }
 
 Particle ParticleSystem::spawnOne() {
-    auto& rnd = engine().random();
+    auto& rnd = engine().effectsRandom();
     const Transform& t = transform();
     Vec3 localPos(0), localDir(0, 0, 1);
     switch (shape) {

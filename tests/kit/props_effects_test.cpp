@@ -8,6 +8,7 @@
 #include "platform/kit/impact_fx.h"
 #include "platform/kit/pooled_spawner.h"
 #include "platform/kit/shell_casing.h"
+#include "platform/physics/character_controller.h"
 #include "platform/services/shatter_service.h"
 #include "tests/kit/enemy_fixture.h"
 
@@ -107,6 +108,27 @@ TEST(ShellCasing, HidesItselfAfterItsDuration) {
     EXPECT_TRUE(o.activeSelf());
     f.stepSeconds(0.2);
     EXPECT_FALSE(o.activeSelf());
+}
+
+// Spent shells ride along under the gun; the player walks on through them.
+TEST(ShellCasing, NeverBlocksThePlayersCapsule) {
+    ZombieFixture f;
+    GameObject& player = f.spawn("Player");
+    player.transform().setPosition({0, 1.05f, 0});
+    auto& cc = player.add<CharacterController>();
+    cc.radius = 0.4f;
+    cc.height = 2;
+    GameObject& o = f.spawn("Shell", &player);
+    o.transform().setPosition({0, 1.05f, 0.7f});
+    o.add<Rigidbody>().isKinematic = true;
+    o.add<BoxCollider>().size = {0.4f, 0.4f, 0.4f};
+    auto& shell = o.add<ShellCasing>();
+    shell.playerObj = &player;
+    shell.InitializeShell();
+    o.get<Rigidbody>()->isKinematic = true;  // held in the capsule's way
+    f.stepFrames(1);
+    cc.move({0, 0, 0.5f});
+    EXPECT_NEAR(player.transform().position().z, 0.5f, 1e-3f);
 }
 
 TEST(ArrowProjectile, HurtsTheHitZoneItStrikesAndSticksInIt) {

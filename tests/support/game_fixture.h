@@ -8,7 +8,9 @@
 #include "game/state/game_manager.h"
 #include "platform/core/reflect.h"
 #include "platform/platform.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/engine_fixture.h"
@@ -33,6 +35,17 @@ inline LevelController* startGameplay(EngineFixture& fx, const std::string& scen
     LevelController* controller = e.findObjectOfType<LevelController>();
     for (int i = 0; i < 60 * 30 && controller && !controller->gamestarted; ++i) fx.stepFrames(1);
     return controller && controller->gamestarted ? controller : nullptr;
+}
+
+// The player prefab both gameplay scenes instance, built into the test's own scene and woken
+// standing at `at`. Its template references (the kill bullet) resolve as in the shipped scenes.
+inline GameObject& spawnShippedPlayer(EngineFixture& fx, Vec3 at = {0, 1.05f, 0}) {
+    SceneLoader loader(fx.e(), GS_ASSETS_DIR);
+    if (auto* r = fx.e().service<Resources>()) loader.setTemplateSource(r->templateSource());
+    GameObject& player = loader.loadPrefab("prefabs/player.json", fx.scene(), nullptr);
+    player.transform().setPosition(at);
+    fx.e().activateCreated(player);
+    return player;
 }
 
 }  // namespace gs::test

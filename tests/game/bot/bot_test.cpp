@@ -98,10 +98,7 @@ TEST(BotAim, TurnsTheShippedPlayerOntoATargetThroughTheLookAxes) {
         auto& floor = fx.spawn("Floor");
         floor.transform().setPosition({0, -0.5f, 0});
         floor.add<BoxCollider>().size = {100, 1, 100};
-        SceneLoader loader(fx.e(), GS_ASSETS_DIR);
-        GameObject& player = loader.loadPrefab("prefabs/player.json", fx.scene(), nullptr);
-        player.transform().setPosition({0, 1.05f, 0});
-        fx.e().activateCreated(player);
+        GameObject& player = spawnShippedPlayer(fx);
         fx.stepFrames(3);
         auto* controls = fx.e().service<VirtualControls>();
         BotEyes eyes(fx.e());

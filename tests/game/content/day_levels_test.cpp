@@ -102,6 +102,12 @@ TEST(DayLevels, EveryLevelStartsAndItsZombiesHuntAPlayerWhoWalksIn) {
             << "the intro flies";
         s.skipBriefing();
         ASSERT_TRUE(s.skipped);
+        if (level == 6) {
+            // SKIP goes through the briefing: the story's second part comes first, then play.
+            EXPECT_FALSE(s.gp->gamestarted);
+            EXPECT_TRUE(s.shown("Canvas/ObjectivePanel/Level7Objective"));
+            s.skipBriefing();
+        }
         EXPECT_TRUE(s.fx.logged("Current Level Is _____ : " + std::to_string(level)));
         ASSERT_TRUE(s.gp->gamestarted);
         EXPECT_EQ(GameManager::Instance().totalEnemies, targets[level]);

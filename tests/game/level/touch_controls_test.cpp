@@ -42,7 +42,7 @@ TEST_P(TouchControls, TheStickWalksAndTheFireButtonShoots) {
     Vec3 walked = player->transform().position() - before;
     EXPECT_GT(glm::dot(walked, ahead), 0.5f) << "pushing the stick up walks forward";
 
-    auto* arsenal = player->find("PlayerCamera/Arsenal")->get<PlayerArsenal>();
+    auto* arsenal = player->find("PlayerCamera/Pivot/Arsenal")->get<PlayerArsenal>();
     auto* gun = dynamic_cast<WeaponBehavior*>(arsenal->current());
     ASSERT_NE(gun, nullptr);
     const int rounds = gun->bulletsLeft;

@@ -95,6 +95,7 @@ TEST(HitResolution, ShotgunBlastIntoAWallShowsAtMostThreeImpacts) {
     rig.press("Fire");
     EXPECT_EQ(rig.weapon->hitCount, 8) << "every pellet struck";
     EXPECT_EQ(rig.effects(kDust), 3u);
+    EXPECT_EQ(rig.effects(kMark), 3u) << "the wall keeps a hole where each effect shows";
     EXPECT_EQ(rig.effects(kTracer), 8u);
 }
 
@@ -192,6 +193,7 @@ TEST(HitResolution, BulletTimeStartsForHitBoxesAndTheLastZombie) {
         EXPECT_EQ(FakeKillBullet::spawned, c.starts && c.atOnce ? 1 : 0);
         if (!c.starts) {
             EXPECT_FLOAT_EQ(dmg.hitPoints, 90) << "an ordinary hit";
+            EXPECT_EQ(rig.effects(kMark), 0u) << "a zombie's body bleeds and keeps no hole";
             continue;
         }
         EXPECT_FLOAT_EQ(dmg.hitPoints, 100) << "the bullet brings the damage";
@@ -203,7 +205,9 @@ TEST(HitResolution, BulletTimeStartsForHitBoxesAndTheLastZombie) {
         ASSERT_NE(bullet, nullptr);
         EXPECT_EQ(bullet->WB.get(), rig.weapon);
         EXPECT_EQ(bullet->lookingPoint.get(), &z.gameObject());
-        EXPECT_NEAR(bullet->bulletEnemyDistance, 5.65f, 0.1f);
+        // The zombie's front is 5.65 from the eye; the trace starts a tenth of a metre out, where
+        // the eye line passes the chest point.
+        EXPECT_NEAR(bullet->bulletEnemyDistance, 5.55f, 0.05f);
         EXPECT_EQ(b.cam->bullet.get(), bullet);
         EXPECT_EQ(b.cam->TargetObject.get(), bullet->gameObject().child(0));
         EXPECT_EQ(b.cam->effectCalls, 1);

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/slider.h"
+#include "tests/support/game_fixture.h"
 #include "weapon_rig.h"
 
 using namespace gs;
@@ -21,22 +22,15 @@ struct PrefabPlayer : EngineFixture {
     VirtualControls* controls = nullptr;
 
     PrefabPlayer() {
-        registerPlatformClasses();
-        registerWeaponClasses();
-        registerInputLayerClasses();
-        installPlatform(e());
+        installWholeGame(e());
         controls = e().service<VirtualControls>();
-        GameManager::resetForTests();
         auto& floor = spawn("Floor");
         floor.transform().setPosition({0, -0.5f, 0});
         floor.add<BoxCollider>().size = {100, 1, 100};
         auto& wall = spawn("Wall");
         wall.transform().setPosition({0, 1.5f, 10});
         wall.add<BoxCollider>().size = {40, 6, 0.5f};
-        SceneLoader loader(e(), GS_ASSETS_DIR);
-        player = &loader.loadPrefab("prefabs/player.json", scene(), nullptr);
-        player->transform().setPosition({0, 1.05f, 0});
-        e().activateCreated(*player);
+        player = &spawnShippedPlayer(*this);
         arsenal = player->getInChildren<PlayerArsenal>(true);
         fpp = player->get<FirstPersonPlayer>();
     }
