@@ -42,6 +42,3 @@ run zombie_close --scene GamePlay --set SelectedLevel=3 --frames 5000 \
 run ragdoll --bot --bot-level 0 --frames 60000 --until "Ragdoll came to rest"
 # A reload, mid-way, after a few shots on the barn level.
 run reload --scene GamePlay --set SelectedLevel=3 --frames 5000 --script "$(dirname "$skip")/reload.txt"
-# A scope view: the bolt sniper chosen on gun selection, zoomed in on the barn level.
-run scope_view --scene GunSelection --set Gun1=1 --set SelectedLevel=3 --frames 8000 \
-  --script "$(dirname "$skip")/scope_view.txt"
