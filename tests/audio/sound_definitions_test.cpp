@@ -25,7 +25,8 @@ TEST(SoundDefinitions, EveryShippedSoundIsAudibleAndSane) {
         ASSERT_NO_THROW(c = synthesizeSoundFile(entry.path().string(), name)) << name;
         EXPECT_EQ(c->name, name);
         EXPECT_GE(c->length(), 0.03f) << name;
-        EXPECT_LE(c->length(), 10.0f) << name;
+        const bool loops = name.ends_with("_loop") || name.starts_with("music_");
+        EXPECT_LE(c->length(), loops ? 25.0f : 10.0f) << name;
         double energy = 0;
         float peak = 0;
         bool finite = true;
