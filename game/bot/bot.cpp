@@ -431,6 +431,23 @@ void Bot::play() {
     button("Reload", false);
     map_.visit(eyes_.self(), kLookedOver);
     std::vector<Sighting> seen = eyes_.zombies(false);
+    // A bite flashes the screen red. With no biter in front, it is behind or beside: turn round
+    // to face it, backing off, as a player does when the screen flashes.
+    const bool biterInView = !seen.empty() && seen.front().distance < 2.5f;
+    if (!biterInView && f - lastTurnAround_ > 120 && eyes_.shown("Canvas/HUD/DamageFlash")) {
+        lastTurnAround_ = f;
+        turnAroundUntil_ = f + 40;
+        turnTo_ = -flat(eyes_.forward());
+    }
+    if (f < turnAroundUntil_ && !biterInView) {
+        LookStep s = aim_.turnFlat(eyes_.forward(), turnTo_);
+        look(s);
+        button("Fire", false);
+        axis("Joystick Move X", 0);
+        axis("Joystick Move Y", -1);
+        if (s.error > 15) return;
+        turnAroundUntil_ = 0;
+    }
     if (!seen.empty()) {
         const Sighting& t = seen.front();
         if (t.object != target_) {

@@ -24,7 +24,7 @@ enum class BotCampaign { Day, Night };
 struct BotOptions {
     std::vector<BotCampaign> campaigns{BotCampaign::Day, BotCampaign::Night};
     int level = -1;    // play only this level of the (first) campaign, then stop
-    int restarts = 2;  // restarts of a lost level before the bot gives up
+    int restarts = 4;  // restarts of a lost level before the bot gives up
 };
 
 class Bot : public Subsystem {
@@ -114,6 +114,9 @@ private:
     const GameObject* target_ = nullptr;
     long targetSince_ = 0;
     long lastSighting_ = 0;
+    long turnAroundUntil_ = 0;  // bitten by something out of sight: turning to face it
+    long lastTurnAround_ = -1000;
+    Vec3 turnTo_{0, 0, 1};
     bool reloaded_ = true;
     Mode mode_ = Mode::Scan;
     float turned_ = 0;  // degrees turned in this scan

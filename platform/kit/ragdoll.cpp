@@ -85,6 +85,9 @@ void Ragdoll::build() {
             }
         }
         c->center = p.center;
+        // A body on the ground is scenery: shots and the bot's eyes pass over it to the living
+        // (layer 2 is outside every weapon's and sight line's mask), while it still lies on the floor.
+        bone->setLayer(2);
         own.push_back(c);
         added_.emplace_back(c);
         if (p.parent < 0 || p.parent >= static_cast<int>(i) || !bodies_[p.parent]) continue;

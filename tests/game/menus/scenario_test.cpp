@@ -328,7 +328,8 @@ TEST(MenuScenes, GunSelectionShowsTheModelOfTheGunItHandsOver) {
             GameObject* o = stack.back();
             stack.pop_back();
             if (!o) continue;
-            if (auto* m = o->get<MeshRenderer>(); m && m->mesh.rfind("gun_", 0) == 0) return m->mesh;
+            if (auto* m = o->get<MeshRenderer>(); m && m->mesh.rfind("weapon_", 0) == 0 && m->mesh != "weapon_arm")
+                return m->mesh;
             for (GameObject* c : o->children()) stack.push_back(c);
         }
         return std::string();
