@@ -127,6 +127,8 @@ void Bot::onSceneUnloading(Scene&) {
     cashShown_ = false;
     gunsPriced_.clear();
     gunShown_ = -1;
+    upgradeTries_ = 0;
+    cashBeforeUpgrade_ = -1;
     briefingSeen_ = dialogSeen_ = -1;
     mode_ = Mode::Scan;
     turned_ = 0;
@@ -319,6 +321,25 @@ void Bot::gunSelection() {
             automaticGun_ = best == 4 || best == 5 || best == 7;
         }
         return;
+    }
+    // Spare cash goes into the carried gun's damage and stability, as a player tops a gun up
+    // between levels; a press the balance does not cover changes nothing and ends the round.
+    static const char* const kRaise[] = {"Canvas/Upgrade/Rows/Damage/Raise", "Canvas/Upgrade/Rows/Stability/Raise"};
+    if (upgradeTries_ < 8) {
+        const int cash = number(eyes_.text("Canvas/CashPanel/Cash"));
+        if (cashBeforeUpgrade_ >= 0 && cash >= 0 && cash == cashBeforeUpgrade_) {
+            upgradeTries_ = 8;  // the last press bought nothing: too dear or fully upgraded
+        } else {
+            const char* raise = kRaise[upgradeTries_ % 2];
+            if (eyes_.shown(raise) && press(raise)) {
+                if (cash >= 0) say("upgraded gun " + std::to_string(gunPicked_) + ", cash " + std::to_string(cash));
+                cashBeforeUpgrade_ = cash;
+                ++upgradeTries_;
+                return;
+            }
+            if (!eyes_.shown(raise)) upgradeTries_ = 8;
+            else return;
+        }
     }
     if (eyes_.shown("Canvas/StartButton")) press("Canvas/StartButton");
 }

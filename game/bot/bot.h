@@ -110,6 +110,8 @@ private:
     int gunPicked_ = -1;
     bool automaticGun_ = false;  // the gun taken into the level fires while Fire is held
     int gunShown_ = -1;          // the gun last picked in the list while shopping
+    int upgradeTries_ = 0;       // upgrade presses made on this visit to gun selection
+    int cashBeforeUpgrade_ = -1;
     std::set<int> gunsPriced_;   // guns whose price was read on this visit
     const GameObject* target_ = nullptr;
     long targetSince_ = 0;
