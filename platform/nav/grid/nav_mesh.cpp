@@ -461,34 +461,45 @@ void NavMesh::stepCrowds(float dt) {
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return pos[a].x < pos[b].x; });
     float widest = 0;
     for (NavMeshAgent* a : walking) widest = std::max(widest, a->body().radius);
-    std::vector<Vec3> push(walking.size(), Vec3(0));
-    for (std::size_t oi = 0; oi < order.size(); ++oi) {
-        std::size_t i = order[oi];
-        for (std::size_t oj = oi + 1; oj < order.size(); ++oj) {
-            std::size_t j = order[oj];
-            if (pos[j].x - pos[i].x > 2 * widest + 0.05f) break;
-            if (walking[i]->kind_ != walking[j]->kind_ || std::abs(pos[i].y - pos[j].y) > walking[i]->height)
-                continue;
-            // A hair more than the bodies, so agents pushed together settle apart.
-            float want = walking[i]->body().radius + walking[j]->body().radius + 0.02f;
-            Vec3 d{pos[i].x - pos[j].x, 0, pos[i].z - pos[j].z};
-            float len = length(d);
-            if (len >= want) continue;
-            // Two on one spot part along a direction of their own.
-            Vec3 dir = len > 1e-5f ? d / len : Vec3{std::cos(float(i) * 2.39996f), 0, std::sin(float(i) * 2.39996f)};
-            Vec3 shove = dir * ((want - len) * 0.5f);
-            push[i] += shove;
-            push[j] -= shove;
+    // A few rounds, so a crowd packed round one point settles apart within the frame.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<Vec3> push(walking.size(), Vec3(0));
+        bool any = false;
+        for (std::size_t oi = 0; oi < order.size(); ++oi) {
+            std::size_t i = order[oi];
+            for (std::size_t oj = oi + 1; oj < order.size(); ++oj) {
+                std::size_t j = order[oj];
+                if (pos[j].x - pos[i].x > 2 * widest + 0.25f) break;
+                if (walking[i]->kind_ != walking[j]->kind_ || std::abs(pos[i].y - pos[j].y) > walking[i]->height)
+                    continue;
+                // A hair more than the bodies, so agents pushed together settle apart.
+                float want = walking[i]->body().radius + walking[j]->body().radius + 0.02f;
+                Vec3 d{pos[i].x - pos[j].x, 0, pos[i].z - pos[j].z};
+                float len = length(d);
+                if (len >= want) continue;
+                // Two on one spot part along a direction of their own.
+                float turn = static_cast<float>(i) * 2.39996f;
+                Vec3 dir = len > 1e-5f ? d / len : Vec3{std::cos(turn), 0, std::sin(turn)};
+                Vec3 shove = dir * ((want - len) * 0.5f);
+                push[i] += shove;
+                push[j] -= shove;
+                any = true;
+            }
         }
+        if (!any) break;
+        for (std::size_t i = 0; i < walking.size(); ++i) {
+            if (push[i] == Vec3(0)) continue;
+            const NavGrid& g = *walking[i]->kind_->grid;
+            Vec3 to = pos[i] + push[i];
+            int x, z;
+            if (!g.cellOf(to, x, z) || !g.walkable(x, z) || std::abs(g.floorAt(x, z) - pos[i].y) > 0.5f) continue;
+            pos[i] = {to.x, g.floorAt(x, z), to.z};
+        }
+        // The x order changes little in a round; sorted again for the next.
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return pos[a].x < pos[b].x; });
     }
-    for (std::size_t i = 0; i < walking.size(); ++i) {
-        if (push[i] == Vec3(0)) continue;
-        const NavGrid& g = *walking[i]->kind_->grid;
-        Vec3 to = pos[i] + push[i];
-        int x, z;
-        if (!g.cellOf(to, x, z) || !g.walkable(x, z) || std::abs(g.floorAt(x, z) - pos[i].y) > 0.5f) continue;
-        walking[i]->transform().setPosition({to.x, g.floorAt(x, z), to.z});
-    }
+    for (std::size_t i = 0; i < walking.size(); ++i)
+        if (pos[i] != walking[i]->transform().position()) walking[i]->transform().setPosition(pos[i]);
     for (NavMeshAgent* a : impl_->agents) a->afterCrowd(dt);
 }
 
