@@ -105,6 +105,11 @@ for h in nlohmann glm; do
   ln -sfn "/usr/include/$h" "$prefix/include/$h"
 done
 
+# A library the game does not link yet (Recast/Detour before the navigation mesh) only costs a
+# warning when its source package cannot be fetched.
+here="$(cd "$(dirname "$0")/.." && pwd)"
+recast_needed() { grep -qiE 'recast|detour' "$here"/CMakeLists.txt "$here"/*/CMakeLists.txt 2>/dev/null; }
+
 # Debian builds it without git, whose tag would name the version: the project() one stands in.
 build_benchmark() {
   emcmake cmake -S "$1" -B "$1/b" "${release[@]}" -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
