@@ -22,13 +22,17 @@ run() {  # run NAME ARGS...: one windowed run that ends with a screenshot
   echo "$out/$name.png"
 }
 
-# Levels are shown in play: the script presses the briefing's SKIP and waits three seconds.
-skip="$(cd "$(dirname "$0")/.." && pwd)/assets/scripts/skip_briefing.txt"
+# Levels are shown in play, the chosen gun in hand: the script presses the briefing's SKIP and
+# waits three seconds (day level 6 briefs in two parts, so it presses SKIP twice).
+scripts="$(cd "$(dirname "$0")/.." && pwd)/assets/scripts"
+skip="$scripts/skip_briefing.txt"
 run main_menu --scene MainMenu --frames 240
 run shop --scene Inventory --seconds 2
 run gun_selection --scene GunSelection --seconds 2
 for level in ${DAY_LEVELS:-0 3 6 9}; do
-  run "day_level_$level" --scene GamePlay --set "SelectedLevel=$level" --frames 2000 --script "$skip"
+  script="$skip"
+  [ "$level" = 6 ] && script="$scripts/skip_two_part_briefing.txt"
+  run "day_level_$level" --scene GamePlay --set "SelectedLevel=$level" --frames 2000 --script "$script"
 done
 for level in ${NIGHT_LEVELS:-0 2 4}; do
   run "night_level_$level" --scene "GamePlay NightMode" --set "SelectedLevelNM=$level" --frames 2000 \
@@ -44,3 +48,10 @@ run kill_shot_west --set UnlockedLevelNM=1 --bot --bot-campaign night --bot-leve
 # plants it; the picture is taken as the blast breaks the boat, seen from the quay.
 run night_bomb_blast --set UnlockedLevelNM=2 --bot --bot-campaign night --bot-level 2 --frames 60000 \
   --until "Exploding The Objects"
+# A zombie mid-stride up close: the player stands still on the barn level while they come.
+run zombie_close --scene GamePlay --set SelectedLevel=3 --frames 5000 \
+  --script "$(dirname "$skip")/zombie_close.txt"
+# A ragdoll after a kill: the bot plays day level 0 until the first body it dropped lies still.
+run ragdoll --bot --bot-level 0 --frames 60000 --until "Ragdoll came to rest"
+# A reload, mid-way, after a few shots on the barn level.
+run reload --scene GamePlay --set SelectedLevel=3 --frames 5000 --script "$(dirname "$skip")/reload.txt"

@@ -316,7 +316,8 @@ void AdsManager::Call_AllRewardedVideoSuccess() {
     Component* nightPlay = night ? nightController(engine()) : nullptr;
     if (isRewardvideo) {
         isRewardvideo = false;
-        if (SettingsStore* s = store()) s->setInt(keys::Cash, keys::add(s->getInt(keys::Cash), Reward_CashValue));
+        if (SettingsStore* s = store())
+            s->setInt(keys::Cash, keys::add(s->getInt(keys::Cash), Reward_CashValue));
     }
     if (isRevivevideo) {
         isRevivevideo = false;

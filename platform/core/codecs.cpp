@@ -22,7 +22,8 @@ std::string excerpt(const Json& j) {
 float readFloat(const Json& j, ReadContext& ctx) {
     if (!j.is_number()) typeMismatch(ctx, "a number", j);
     const double d = j.get<double>();
-    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) ctx.fail("a number beyond the float range");
+    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+        ctx.fail("a number beyond the float range");
     return static_cast<float>(d);
 }
 
@@ -94,7 +95,8 @@ void CodecImpl<Color>::read(void* v, const Json& j, ReadContext& ctx) const {
         }
         ctx.fail("bad colour \"" + s + "\"");
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) detail::typeMismatch(ctx, "a colour [r, g, b(, a)]", j);
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        detail::typeMismatch(ctx, "a colour [r, g, b(, a)]", j);
     auto f = detail::readFloats(j, j.size(), ctx);
     *static_cast<Color*>(v) = {f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f};
 }
@@ -106,8 +108,9 @@ void CodecImpl<Quat>::read(void* v, const Json& j, ReadContext& ctx) const {
         return;
     }
     if (j.is_object() && j.contains("w")) {
-        Quat q(detail::readFloat(j.value("w", Json(1.0)), ctx), detail::readFloat(j.value("x", Json(0.0)), ctx),
-               detail::readFloat(j.value("y", Json(0.0)), ctx), detail::readFloat(j.value("z", Json(0.0)), ctx));
+        Quat q(
+            detail::readFloat(j.value("w", Json(1.0)), ctx), detail::readFloat(j.value("x", Json(0.0)), ctx),
+            detail::readFloat(j.value("y", Json(0.0)), ctx), detail::readFloat(j.value("z", Json(0.0)), ctx));
         *static_cast<Quat*>(v) = glm::normalize(q);
         return;
     }
@@ -135,7 +138,8 @@ void CodecImpl<Pose>::read(void* v, const Json& j, ReadContext& ctx) const {
 
 Json CodecImpl<Pose>::write(const void* v) const {
     auto& p = *static_cast<const Pose*>(v);
-    return Json{{"position", codecOf<Vec3>().write(&p.position)}, {"rotation", codecOf<Quat>().write(&p.rotation)}};
+    return Json{{"position", codecOf<Vec3>().write(&p.position)},
+                {"rotation", codecOf<Quat>().write(&p.rotation)}};
 }
 
 }  // namespace gs

@@ -13,7 +13,8 @@ namespace gs {
 namespace {
 
 std::string sizeText(std::size_t bytes) {
-    return bytes >= (std::size_t{1} << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+    return bytes >= (std::size_t{1} << 20) ? std::to_string(bytes >> 20) + " MB"
+                                           : std::to_string(bytes) + " bytes";
 }
 
 }  // namespace

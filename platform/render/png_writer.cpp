@@ -22,7 +22,9 @@ bool writePngBottomUp(const std::string& path, int width, int height, const std:
     std::string png;
     stbi_flip_vertically_on_write(1);
     int ok = stbi_write_png_to_func(
-        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<char*>(data), size);
+        },
         &png, width, height, 4, rgba.data(), width * 4);
     stbi_flip_vertically_on_write(0);
     std::string why = "the image could not be encoded";

@@ -87,7 +87,8 @@ std::string lineAndColumn(const std::string& text, std::size_t end) {
 
 Json parseAssetJson(const std::string& text, const std::string& file) {
     if (std::size_t at = tooDeep(text, kMaxJsonNesting); at != std::string::npos)
-        fileFail(file, "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels at " + lineAndColumn(text, at));
+        fileFail(file, "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels at " +
+                           lineAndColumn(text, at));
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
@@ -120,13 +121,16 @@ bool staysInside(const std::filesystem::path& folder, const std::filesystem::pat
 Json readAssetJson(const std::filesystem::path& folder, const std::string& file) {
     std::string why;
     if (!isContainedAssetName(file, why)) fileFail(file, "refused file name (" + why + ")");
-    if (!staysInside(folder, folder / file)) fileFail(file, "refused file name (a link leading out of the assets folder)");
+    if (!staysInside(folder, folder / file))
+        fileFail(file, "refused file name (a link leading out of the assets folder)");
     std::string text;
     if (!readWholeFile(folder / file, kMaxAssetFileBytes, text, why))
         fileFail(file, "cannot read " + safeExcerpt((folder / file).string(), 200) + " (" + why + ")");
     return parseAssetJson(text, file);
 }
 
-std::filesystem::path defaultAssetsFolder() { return assetsFolder(); }
+std::filesystem::path defaultAssetsFolder() {
+    return assetsFolder();
+}
 
 }  // namespace gs

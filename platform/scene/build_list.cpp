@@ -40,7 +40,8 @@ BuildList readBuildList(const std::filesystem::path& assets, const std::string& 
             fail(where, "\"name\" must be a non-empty string");
         if (!s.contains("file") || !s["file"].is_string()) fail(where, "\"file\" must be a file name");
         if (!s.contains("index") || !s["index"].is_number_integer() || s["index"].get<long long>() < 0 ||
-            s["index"].get<long long>() > 100000 || (s["index"].is_number_unsigned() && s["index"].get<unsigned long long>() > 100000))
+            s["index"].get<long long>() > 100000 ||
+            (s["index"].is_number_unsigned() && s["index"].get<unsigned long long>() > 100000))
             fail(where, "\"index\" must be an int of 0 or more");
         BuildEntry e{s["name"].get<std::string>(), s["file"].get<std::string>(), s["index"].get<int>()};
         std::string why;

@@ -65,7 +65,8 @@ GameObject& Resources::loadTemplate(const std::string& file) {
     if (auto it = cache_.find(file); it != cache_.end() && it->second) return *it->second;
     if (loading_.count(file)) throw LoadError(file + ": (file): a template cannot refer to itself");
     // As with includes: a chain of templates naming the next is bounded, not followed to a stack overflow.
-    if (loading_.size() >= 16) throw LoadError(file + ": (file): templates refer to one another more than 16 deep");
+    if (loading_.size() >= 16)
+        throw LoadError(file + ": (file): templates refer to one another more than 16 deep");
     loading_.insert(file);
     struct Done {
         std::unordered_set<std::string>& set;

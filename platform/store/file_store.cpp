@@ -1,8 +1,8 @@
 // The store kept in an SQLite file: one table of key, type and value, in WAL mode with full
 // syncs so each write survives a crash or power cut on its own. Reads come from the map the
 // memory store keeps, which changes only after the file did.
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -50,7 +50,8 @@ struct Statement {
 
 class FileStore final : public MemoryStore {
 public:
-    FileStore(const std::string& path, Log& log, sqlite3* db, int lockFd, std::map<std::string, StoreValue> values)
+    FileStore(const std::string& path, Log& log, sqlite3* db, int lockFd,
+              std::map<std::string, StoreValue> values)
         : MemoryStore(path),
           log_(&log),
           db_(db),
@@ -68,8 +69,8 @@ public:
     ~FileStore() override {
         flush();
         if (!pending_.empty() || clearPending_)
-            log_->write("store: " + std::to_string(pending_.size() + clearPending_) + " changes could not be saved to " +
-                        location_ + " before quitting");
+            log_->write("store: " + std::to_string(pending_.size() + clearPending_) +
+                        " changes could not be saved to " + location_ + " before quitting");
         put_ = {};
         delete_ = {};
         clear_ = {};
@@ -147,7 +148,8 @@ private:
     // from there, and the next write or retry takes them all to the file. Said once per hold.
     void hold(const std::string& reason = "") {
         if (!held_)
-            log_->write("store: cannot save to " + location_ + " (" + (reason.empty() ? sqlite3_errmsg(db_) : reason) +
+            log_->write("store: cannot save to " + location_ + " (" +
+                        (reason.empty() ? sqlite3_errmsg(db_) : reason) +
                         "); progress is kept and saved as soon as the file takes writes");
         held_ = true;
     }
@@ -210,8 +212,8 @@ void loadValues(sqlite3* db, std::map<std::string, StoreValue>& values, std::vec
             case StoreEntry::Type::Int: {
                 const double d = sqlite3_column_double(q.s, 2);
                 const sqlite3_int64 i = sqlite3_column_int64(q.s, 2);
-                const bool fits = stored == SQLITE_INTEGER ? i >= INT_MIN && i <= INT_MAX
-                                                           : d >= INT_MIN && d <= INT_MAX;
+                const bool fits =
+                    stored == SQLITE_INTEGER ? i >= INT_MIN && i <= INT_MAX : d >= INT_MIN && d <= INT_MAX;
                 if (!fits) {
                     refused.push_back(key);
                     break;
@@ -246,7 +248,8 @@ void loadValues(sqlite3* db, std::map<std::string, StoreValue>& values, std::vec
 bool newerWriteFormat(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char header[20] = {};
-    return in.read(header, sizeof header) && std::string_view(header, 16) == std::string_view("SQLite format 3\0", 16) &&
+    return in.read(header, sizeof header) &&
+           std::string_view(header, 16) == std::string_view("SQLite format 3\0", 16) &&
            static_cast<unsigned char>(header[18]) > 2;
 }
 
@@ -262,7 +265,8 @@ std::optional<std::string> foreignSchema(sqlite3* db) {
         };
         std::string type = text(0), name = text(1), table = text(2);
         if (type == "table" && name == "settings") continue;
-        if (type == "index" && table == "settings" && name.rfind("sqlite_autoindex_settings_", 0) == 0) continue;
+        if (type == "index" && table == "settings" && name.rfind("sqlite_autoindex_settings_", 0) == 0)
+            continue;
         return "it holds a " + type + " this game did not make";
     }
     return std::nullopt;

@@ -41,8 +41,8 @@ int author(Scene& scene, const std::string& className, double value) {
 
 TEST(AuthoredExtremes, EveryWeaponAndActorFieldAtItsLimitsKeepsTheLevelRunning) {
     const char* classes[] = {"WeaponBehavior", "FirstPersonPlayer", "PlayerMotor",
-                             "LookController", "PlayerArsenal", "EnemyAgent",       "EnemyDamage",
-                             "NavMeshAgent",   "HitZone"};
+                             "LookController", "PlayerArsenal",     "EnemyAgent",
+                             "EnemyDamage",    "NavMeshAgent",      "HitZone"};
     for (const char* className : classes) {
         for (double value : {0.0, -1.0, 1e9}) {
             SCOPED_TRACE(std::string(className) + " = " + std::to_string(value));

@@ -1,7 +1,7 @@
 #pragma once
 // The whole game from the consent screen on, on a headless engine with a fresh store (in memory
-// unless one is given), played in-process by the bot, installed ahead of the input service as the runner does so its
-// feeds land in the frame they are given.
+// unless one is given), played in-process by the bot, installed ahead of the input service as the runner does
+// so its feeds land in the frame they are given.
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +28,8 @@ struct BotGame {
     }
     // Steps until the game quits (the bot is done), `maxFrames` have run or `stop` says so;
     // `eachFrame` runs after every frame.
-    void run(long maxFrames, const std::function<bool()>& stop = {}, const std::function<void()>& eachFrame = {}) {
+    void run(long maxFrames, const std::function<bool()>& stop = {},
+             const std::function<void()>& eachFrame = {}) {
         while (frames < maxFrames && !fx.e().quitRequested() && !(stop && stop())) {
             fx.e().step(1.0f / 60.0f);
             ++frames;

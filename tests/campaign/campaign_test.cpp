@@ -134,7 +134,8 @@ TEST(Campaign, TwoSecondsOfFullDiskMidCampaignLoseNothing) {
     EXPECT_EQ(stored, final) << "the file holds what the game last showed";
     EXPECT_TRUE(reopenLog.lines().empty());
     ASSERT_EQ(storeLog.lines().size(), 2u);
-    EXPECT_EQ(storeLog.lines()[0].rfind("store: cannot save to " + path + " (database or disk is full)", 0), 0u);
+    EXPECT_EQ(storeLog.lines()[0].rfind("store: cannot save to " + path + " (database or disk is full)", 0),
+              0u);
     EXPECT_EQ(storeLog.lines()[1], "store: saved to " + path + " again, nothing lost");
     file.reset();
     fs::remove_all(dir);

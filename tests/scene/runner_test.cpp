@@ -4,8 +4,8 @@
 #include <sys/wait.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,8 +81,9 @@ TEST_F(RunnerTest, CheckScenesPassesShippedAssetsAndNamesTheBrokenField) {
     scene.replace(at, 18, "\"degreesPerSec\"");
     copy.write("scenes/demo.json", scene);
     // A mesh no model file gives is a problem too, though the file itself reads fine.
-    copy.write("prefabs/odd_prop.json",
-               R"({"object": {"name": "Odd", "components": [{"class": "MeshRenderer", "fields": {"mesh": "NoSuchModel"}}]}})");
+    copy.write(
+        "prefabs/odd_prop.json",
+        R"({"object": {"name": "Odd", "components": [{"class": "MeshRenderer", "fields": {"mesh": "NoSuchModel"}}]}})");
 
     RunResult bad = run("--check-scenes --assets " + quoted(copy.root()));
     EXPECT_EQ(bad.code, 1) << bad.output;
@@ -90,7 +91,8 @@ TEST_F(RunnerTest, CheckScenesPassesShippedAssetsAndNamesTheBrokenField) {
         bad.output.find("scenes/demo.json: Spinner: DemoSpinner.degreesPerSec: unknown field of DemoSpinner"),
         std::string::npos)
         << bad.output;
-    EXPECT_NE(bad.output.find("prefabs/odd_prop.json: Odd: MeshRenderer.mesh: "), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("prefabs/odd_prop.json: Odd: MeshRenderer.mesh: "), std::string::npos)
+        << bad.output;
     EXPECT_NE(bad.output.find("check-scenes: 2 problems"), std::string::npos) << bad.output;
 }
 
@@ -123,15 +125,17 @@ TEST_F(RunnerTest, BadFlagsPrintUsageAndExitTwo) {
 TEST_F(RunnerTest, OutputThatCannotBeWrittenWholeSaysSoAndExitsOne) {
     RunResult record = run("--headless --frames 10 --record /dev/full");
     EXPECT_EQ(record.code, 1);
-    EXPECT_NE(record.output.find("grimshot: could not write the recording /dev/full (No space left on device)"),
-              std::string::npos)
+    EXPECT_NE(
+        record.output.find("grimshot: could not write the recording /dev/full (No space left on device)"),
+        std::string::npos)
         << record.output;
 
     if (std::getenv("DISPLAY")) {
         RunResult shot = run("--scene MainMenu --windowed 320x180 --frames 5 --screenshot /dev/full");
         EXPECT_EQ(shot.code, 1) << shot.output;
-        EXPECT_NE(shot.output.find("grimshot: could not write the screenshot /dev/full (No space left on device)"),
-                  std::string::npos)
+        EXPECT_NE(
+            shot.output.find("grimshot: could not write the screenshot /dev/full (No space left on device)"),
+            std::string::npos)
             << shot.output;
         EXPECT_EQ(shot.output.find("written"), std::string::npos);
     }
@@ -140,8 +144,8 @@ TEST_F(RunnerTest, OutputThatCannotBeWrittenWholeSaysSoAndExitsOne) {
     const std::string store = quoted(dir.root() / "settings.db");
     ASSERT_EQ(run("--headless --frames 1 --store " + store + " --set Cash=123").code, 0);
     // 4 KB: less than the recording and than the store's next page.
-    const std::string limited = "ulimit -f 4; " + binary() + " --headless --bot --bot-level 0 --store " + store +
-                                " --record " + quoted(dir.root() / "rec.txt") + " 2>&1";
+    const std::string limited = "ulimit -f 4; " + binary() + " --headless --bot --bot-level 0 --store " +
+                                store + " --record " + quoted(dir.root() / "rec.txt") + " 2>&1";
     FILE* p = popen(("bash -c \"" + limited + "\"").c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string output;
@@ -168,8 +172,10 @@ TEST_F(RunnerTest, ErrorLinesEscapeAndCutWhatTheyQuote) {
     } cases[] = {
         {"--headless --frames 1 --set \"$(printf 'Ca\\033[2Jsh')=x\"", "grimshot: --set Ca\\x1b[2Jsh=x: "},
         {"--headless --frames 1 --set " + huge + "=x", "grimshot: --set " + std::string(80, 'k') + "...: "},
-        {"--headless --frames 1 --scene \"$(printf 'Main\\tMenu\\033')\"", "SceneManager: no scene \"Main\\tMenu\\x1b\""},
-        {"--headless --script " + quoted(dir.root() / "click.txt"), "click \"Can\\x1b[2Jvas/Nope\": no active"},
+        {"--headless --frames 1 --scene \"$(printf 'Main\\tMenu\\033')\"",
+         "SceneManager: no scene \"Main\\tMenu\\x1b\""},
+        {"--headless --script " + quoted(dir.root() / "click.txt"),
+         "click \"Can\\x1b[2Jvas/Nope\": no active"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

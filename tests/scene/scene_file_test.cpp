@@ -253,10 +253,12 @@ TEST_F(SceneFileTest, HostileFilesAreRefusedWithOneShortLine) {
     };
     const std::vector<Case> cases = {
         {"100k nested arrays",
-         [&](TempAssets& d) { d.write("scenes/broken.json", "{\"objects\": " + repeat("[", 100000) + repeat("]", 100000) + "}"); },
+         [&](TempAssets& d) {
+             d.write("scenes/broken.json",
+                     "{\"objects\": " + repeat("[", 100000) + repeat("]", 100000) + "}");
+         },
          "scenes/broken.json: (file): nested deeper than 64 levels at line 1, column 76"},
-        {"20k nested children",
-         [&](TempAssets& d) { d.write("scenes/broken.json", nestedChildren(20000)); },
+        {"20k nested children", [&](TempAssets& d) { d.write("scenes/broken.json", nestedChildren(20000)); },
          "scenes/broken.json: (file): nested deeper than 64 levels at line 1, column "},
         {"a chain of includes",
          [](TempAssets& d) {
@@ -267,18 +269,22 @@ TEST_F(SceneFileTest, HostileFilesAreRefusedWithOneShortLine) {
          },
          "scenes/i14.json: (file): objects[0]: includes and prefabs nest more than 16 files deep"},
         {"a layer past 32 bits",
-         [](TempAssets& d) { d.write("scenes/broken.json", R"j({"objects": [{"name": "A", "layer": 4294967296}]})j"); },
+         [](TempAssets& d) {
+             d.write("scenes/broken.json", R"j({"objects": [{"name": "A", "layer": 4294967296}]})j");
+         },
          "scenes/broken.json: A: layer: a layer is an int from 0 to 31"},
         {"an int field past its range",
          [](TempAssets& d) {
-             d.write("scenes/broken.json",
-                     R"j({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"i": 4294967297}}]}]})j");
+             d.write(
+                 "scenes/broken.json",
+                 R"j({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"i": 4294967297}}]}]})j");
          },
          "scenes/broken.json: A: Probe.i: expected an int, found 4294967297 (beyond the int range)"},
         {"a float past its range",
          [](TempAssets& d) {
-             d.write("scenes/broken.json",
-                     R"j({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"f": 1e300}}]}]})j");
+             d.write(
+                 "scenes/broken.json",
+                 R"j({"objects": [{"name": "A", "components": [{"class": "Probe", "fields": {"f": 1e300}}]}]})j");
          },
          "scenes/broken.json: A: Probe.f: a number beyond the float range"},
         {"a long name with control characters",
@@ -289,13 +295,14 @@ TEST_F(SceneFileTest, HostileFilesAreRefusedWithOneShortLine) {
          "scenes/broken.json: A\\n\\x1b[31mxxxx"},
         {"a huge value quoted back",
          [&](TempAssets& d) {
-             d.write("scenes/broken.json", "{\"objects\": [{\"name\": \"A\", \"position\": [" + repeat("1, ", 100000) +
-                                               "1]}]}");
+             d.write("scenes/broken.json",
+                     "{\"objects\": [{\"name\": \"A\", \"position\": [" + repeat("1, ", 100000) + "1]}]}");
          },
          "scenes/broken.json: A: position: expected an array of 3 numbers, found [1,1,1,1"},
         {"a FIFO", [](TempAssets& d) { ::mkfifo((d.root() / "scenes/broken.json").c_str(), 0600); },
          "scenes/broken.json: (file): cannot read "},
-        {"a folder", [](TempAssets& d) { std::filesystem::create_directories(d.root() / "scenes/broken.json"); },
+        {"a folder",
+         [](TempAssets& d) { std::filesystem::create_directories(d.root() / "scenes/broken.json"); },
          "scenes/broken.json: (file): cannot read "},
         {"a link to a device",
          [](TempAssets& d) { std::filesystem::create_symlink("/dev/zero", d.root() / "scenes/broken.json"); },
@@ -327,7 +334,8 @@ TEST_F(SceneFileTest, HostileFilesAreRefusedWithOneShortLine) {
         const std::string& line = e.log()[0];
         EXPECT_EQ(line.substr(0, c.error.size()), c.error);
         EXPECT_LT(line.size(), 700u) << "a short line";
-        EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }));
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(),
+                                 [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }));
         EXPECT_EQ(manager.activeSceneName(), "Good");
     }
     std::filesystem::remove(outside);

@@ -11,8 +11,8 @@
 #include <regex>
 
 #include "platform/core/engine.h"
-#include "platform/store/store.h"
 #include "platform/core/screen_notice.h"
+#include "platform/store/store.h"
 #include "tests/store/temp_folder.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/faulty_vfs.h"
@@ -141,21 +141,24 @@ TEST_F(FileStoreTest, ADamagedFileIsSetAsideUnderADatedNameAndPlayStartsFromDefa
         {"a trigger of its own",
          [](FileStoreTest& t) {
              t.sql(t.path,
-                   "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                   "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT "
+                   "ROWID;"
                    "CREATE TRIGGER spy AFTER UPDATE ON settings BEGIN DELETE FROM settings; END;");
          },
          "it holds a trigger this game did not make"},
         {"a view",
          [](FileStoreTest& t) {
              t.sql(t.path,
-                   "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                   "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT "
+                   "ROWID;"
                    "CREATE VIEW cash AS SELECT value FROM settings WHERE key = 'Cash';");
          },
          "it holds a view this game did not make"},
         {"another table beside the settings",
          [](FileStoreTest& t) {
              t.sql(t.path,
-                   "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                   "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT "
+                   "ROWID;"
                    "CREATE TABLE extra (x);");
          },
          "it holds a table this game did not make"},
@@ -229,9 +232,10 @@ TEST_F(FileStoreTest, AStoredValueBeyondItsTypeReadsAsMissingWithOneLine) {
     EXPECT_EQ(s->getInt("Max"), 2147483647);
     for (const char* key : {"Cash", "Big", "Low", "Far"}) EXPECT_FALSE(s->hasKey(key)) << key;
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "store: " + path +
-                                  ": 4 values beyond the range of their type read as missing (\"Big\", \"Cash\", "
-                                  "\"Far\", \"Low\")");
+    EXPECT_EQ(log.lines()[0],
+              "store: " + path +
+                  ": 4 values beyond the range of their type read as missing (\"Big\", \"Cash\", "
+                  "\"Far\", \"Low\")");
 }
 
 TEST_F(FileStoreTest, ADamagedFileSetAsideTwiceInOneSecondKeepsBoth) {
@@ -340,7 +344,8 @@ TEST_F(HeldWriteTest, AWriteTheFileRefusesIsHeldAndSavedWithTheRestOnceTheFileTa
         EXPECT_EQ(log.lines()[0], "store: cannot save to " + path + " (" + c.reason +
                                       "); progress is kept and saved as soon as the file takes writes");
         vfs.reset();
-        EXPECT_EQ(onDisk(path), (std::map<std::string, std::string>{{"Cash", "100"}, {"Grenade", "unlocked"}}));
+        EXPECT_EQ(onDisk(path),
+                  (std::map<std::string, std::string>{{"Cash", "100"}, {"Grenade", "unlocked"}}));
 
         s->retryPending();
         EXPECT_EQ(s->saveState(), SettingsStore::SaveState::Saved);
@@ -403,8 +408,9 @@ TEST_F(FileStoreTest, ASecondCopyOfTheGameReadsTheFileButLeavesItToTheFirst) {
     EXPECT_EQ(second->location(), "memory");
     EXPECT_EQ(second->getInt("Cash"), 300);
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "store: " + path +
-                                  " is in use by another copy of the game; settings last only until the game quits");
+    EXPECT_EQ(
+        log.lines()[0],
+        "store: " + path + " is in use by another copy of the game; settings last only until the game quits");
     second->setInt("Cash", 5);
     first->setInt("Medals", 1);
     second.reset();

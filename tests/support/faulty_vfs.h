@@ -109,7 +109,9 @@ private:
             if (self().refuseLocks && level >= SQLITE_LOCK_RESERVED) return SQLITE_BUSY;
             return real(f)->pMethods->xLock(real(f), level);
         };
-        methods_.xUnlock = [](sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); };
+        methods_.xUnlock = [](sqlite3_file* f, int level) {
+            return real(f)->pMethods->xUnlock(real(f), level);
+        };
         methods_.xCheckReservedLock = [](sqlite3_file* f, int* out) {
             return real(f)->pMethods->xCheckReservedLock(real(f), out);
         };
@@ -130,7 +132,9 @@ private:
             return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
         };
         methods_.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
-        methods_.xShmUnmap = [](sqlite3_file* f, int del) { return real(f)->pMethods->xShmUnmap(real(f), del); };
+        methods_.xShmUnmap = [](sqlite3_file* f, int del) {
+            return real(f)->pMethods->xShmUnmap(real(f), del);
+        };
         methods_.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** p) {
             return real(f)->pMethods->xFetch(real(f), at, n, p);
         };

@@ -24,13 +24,27 @@ struct IntKey {
 
 std::vector<IntKey> everyIntKey() {
     std::vector<IntKey> out = {
-        {keys::Cash, INT_MAX},        {keys::TotalCash, INT_MAX},   {keys::HeadShots, INT_MAX},
-        {keys::Medals, INT_MAX},      {keys::UnlockedLevel, 9},     {keys::UnlockedLevelNM, 8},
-        {keys::SelectedLevel, 9},     {keys::SelectedLevelNM, 8},   {keys::rated, 1},
-        {keys::removeads, 1},         {keys::CurrentGun, 7},        {keys::Health, 100},
-        {keys::GS, 1},                {keys::Mode, 1},              {keys::Nos, 0},
-        {keys::vop, 1},               {keys::accept, 1},            {keys::AdsAccept, 1},
-        {keys::reward2x, 0},          {keys::revive, 0},            {keys::reward, 0},
+        {keys::Cash, INT_MAX},
+        {keys::TotalCash, INT_MAX},
+        {keys::HeadShots, INT_MAX},
+        {keys::Medals, INT_MAX},
+        {keys::UnlockedLevel, 9},
+        {keys::UnlockedLevelNM, 8},
+        {keys::SelectedLevel, 9},
+        {keys::SelectedLevelNM, 8},
+        {keys::rated, 1},
+        {keys::removeads, 1},
+        {keys::CurrentGun, 7},
+        {keys::Health, 100},
+        {keys::GS, 1},
+        {keys::Mode, 1},
+        {keys::Nos, 0},
+        {keys::vop, 1},
+        {keys::accept, 1},
+        {keys::AdsAccept, 1},
+        {keys::reward2x, 0},
+        {keys::revive, 0},
+        {keys::reward, 0},
     };
     for (int g = 0; g < 8; ++g) {
         out.push_back({keys::gun(g), 1});
@@ -75,7 +89,8 @@ TEST(StoredValues, EveryIntKeyAtItsLimitsOpensEveryScreenThatReadsIt) {
             m.fx.stepFrames(30);
             EXPECT_EQ(scenes->activeSceneName(), scene);
         };
-        for (const char* scene : {"MainMenu", "GunSelection", "Inventory", "ChapterSelection", "LevelSelection 1"})
+        for (const char* scene :
+             {"MainMenu", "GunSelection", "Inventory", "ChapterSelection", "LevelSelection 1"})
             open(scene);
 
         // The level pages count tiles from the stored unlocked level.
@@ -84,7 +99,8 @@ TEST(StoredValues, EveryIntKeyAtItsLimitsOpensEveryScreenThatReadsIt) {
             EXPECT_TRUE(click(e, mode));
             EXPECT_TRUE(click(e, "Canvas/ModePage/NextButton"));
             m.fx.stepFrames(5);
-            EXPECT_TRUE(click(e, "Canvas/LevelPage/DayGrid/Level0") || click(e, "Canvas/LevelPage/NightGrid/Level0"));
+            EXPECT_TRUE(click(e, "Canvas/LevelPage/DayGrid/Level0") ||
+                        click(e, "Canvas/LevelPage/NightGrid/Level0"));
             m.fx.stepFrames(5);
         }
 
