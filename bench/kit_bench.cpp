@@ -13,7 +13,7 @@
 
 #include <cstdio>
 #include "bench/baseline/grid_agent.h"
-#include "bench/baseline/nav_grid.h"
+#include "platform/nav/nav_grid.h"
 #include "platform/core/behaviour.h"
 #include "platform/kit/damage_receiver.h"
 #include "platform/kit/enemy_agent.h"

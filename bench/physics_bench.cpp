@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "bench/baseline/nav_grid.h"
+#include "platform/nav/nav_grid.h"
 #include "platform/core/behaviour.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/bullet_baseline.h"

@@ -4,7 +4,7 @@
 # Each library is fetched, unpacked and built once into DEPS (make web keeps it in the user's
 # cache, beside ccache's, so a fresh clone finds it too); later runs find its stamp and skip it. "bench" adds the benchmark library (make bench-web).
 #   scripts/web_deps.sh DEPS [JOBS] [bench]
-# Exits 3 when a source package the game needs cannot be fetched.
+# Recast/Detour missing from the mirror is said in one line: the game then navigates on its grid.
 set -euo pipefail
 deps="$(realpath -m "${1:?usage: web_deps.sh DEPS [JOBS]}")"
 jobs="${2:-$(nproc)}"
@@ -126,17 +126,17 @@ for entry in "${libs[@]}"; do
   ver="$(version_of "$dev")"
   stamp="$prefix/.$pkg-${ver#*:}-$recipe.built"
   [ -f "$stamp" ] && continue
-  echo "web_deps: building $pkg $ver for WebAssembly"
   start=$SECONDS
   if ! dir="$(unpack "$pkg" "$ver")"; then
-    if [ "$pkg" = recastnavigation ] && ! recast_needed; then
-      echo "web_deps: warning: Debian's source package $pkg $ver could not be fetched; the game does not link it yet, so the build goes on without it" >&2
+    if [ "$pkg" = recastnavigation ]; then
+      # The game's CMake finds no Recast in the prefix and builds navigation on its grid.
+      echo "web_deps: the browser build uses the grid navigation because Debian's recastnavigation source ($ver) is not available"
       continue
     fi
-    # Exit 3: this machine's package mirror lacks a source the game needs (.ci/run tells it apart).
     echo "web_deps: Debian's source package $pkg $ver could not be fetched; the browser build cannot be linked without it" >&2
-    exit 3
+    exit 1
   fi
+  echo "web_deps: building $pkg $ver for WebAssembly"
   "build_${pkg//-/_}" "$dir"
   touch "$stamp"
   echo "web_deps: $pkg done in $((SECONDS - start)) s"

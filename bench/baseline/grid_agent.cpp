@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bench/baseline/nav_grid.h"
+#include "platform/nav/nav_grid.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 

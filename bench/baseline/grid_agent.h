@@ -3,7 +3,7 @@
 // walkable grid, one at a time with no crowd. Kept as the benchmarks' baseline only.
 #include <vector>
 
-#include "bench/baseline/nav_grid.h"
+#include "platform/nav/nav_grid.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/reflect.h"

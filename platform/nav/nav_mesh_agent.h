@@ -85,6 +85,7 @@ private:
     int listed_ = -1;
     bool fresh_ = false;  // switched on this frame
     Vec3 written_{0, 0, 0};
+    Vec3 plannedFor_{0, 0, 0};  // on the grid: the destination the path was searched for
 };
 
 }  // namespace gs

@@ -97,6 +97,29 @@ TEST(NavMeshAgentTest, PlansAgainWhenAWallAppearsOnItsWay) {
     EXPECT_NEAR(distance(a.transform().position(), {0, 0, 6}), 0.0f, 0.05f);
 }
 
+TEST(NavMeshAgentTest, AgentsConvergingOnOnePointEndApart) {
+    NavFixture f;
+    std::vector<NavMeshAgent*> crowd;
+    for (int i = 0; i < 20; ++i) {
+        float a = static_cast<float>(i) * 6.2831853f / 20;
+        auto& ag = f.agent({7 * std::cos(a), 0, 7 * std::sin(a)});
+        ag.stoppingDistance = 0.5f;
+        crowd.push_back(&ag);
+    }
+    f.stepFrames(2);
+    for (auto* ag : crowd) ASSERT_TRUE(ag->setDestination({0, 0, 0}));
+    f.stepFrames(600);
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+        Vec3 p = crowd[i]->transform().position();
+        EXPECT_LT(std::hypot(p.x, p.z), 4.0f) << "agent " << i << " never came";
+        for (std::size_t j = i + 1; j < crowd.size(); ++j) {
+            Vec3 q = crowd[j]->transform().position();
+            EXPECT_GE(std::hypot(p.x - q.x, p.z - q.z), crowd[i]->radius + crowd[j]->radius - 0.02f)
+                << "agents " << i << " and " << j;
+        }
+    }
+}
+
 TEST(NavMeshAgentTest, AnAgentSwitchedOffStaysPut) {
     struct Case {
         const char* name;

@@ -1,6 +1,6 @@
 #pragma once
-// The walkable grid that navigation agents planned on before the nav mesh, kept as the
-// benchmarks' baseline. It is baked from the level's static solid
+// A walkable grid: what NavMesh walks on in builds without the nav mesh library (the browser
+// build), and the benchmarks' baseline for the nav mesh. It is baked from the level's static solid
 // colliders (downward rays find the floor; a cell is blocked where something stands within the
 // agent's height above it) and baked again, lazily, when that geometry changes. Paths are A* over
 // eight neighbours, then pulled straight where the line between two cells is clear.

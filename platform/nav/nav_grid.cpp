@@ -1,4 +1,4 @@
-#include "bench/baseline/nav_grid.h"
+#include "platform/nav/nav_grid.h"
 
 #include <algorithm>
 #include <cmath>
