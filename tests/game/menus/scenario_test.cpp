@@ -485,6 +485,8 @@ TEST(MenuScenes, TheChosenModeLooksChosen) {
     EXPECT_TRUE(s.shown("Canvas/SoloButton/Selected"));
     EXPECT_FALSE(s.shown("Canvas/SquadButton/Selected"));
     EXPECT_EQ(s.store->getInt(keys::Mode), 0);
+}
+
 TEST(MenuScenes, TheGraphicsButtonCyclesTheStoredQualityAndTheRendererFollows) {
     Shipped s;
     ASSERT_TRUE(s.open("MainMenu"));
