@@ -366,7 +366,7 @@ in vec4 vColor;
 in vec2 vUv;
 in vec2 vLocal;
 uniform int uMode;  // 0 flat, 1 soft round particle, 2 font atlas alpha
-uniform int uShape;  // 0 the whole quad, 1 disc, 2 ring, 10 and up the icons (see iconDistance)
+uniform int uShape;  // 0 the whole quad, 1 disc, 2 ring, 3 vignette, 10 and up the icons (iconDistance)
 uniform sampler2D uAtlas;
 uniform float uFill;  // radial fill share; > 1 when not radial
 uniform float uFillStart;  // turns clockwise from the top
@@ -447,7 +447,8 @@ void main() {
         vec2 p = vLocal;
         float aa = max(fwidth(p.x), 1e-4) * 1.2;
         float r = length(p);
-        float d = uShape == 1 ? r - 1.0 : uShape == 2 ? ring(p, 0.94, 0.06) : iconDistance(uShape - 10, p);
+        float d = uShape == 1 ? r - 1.0 : uShape == 2 ? ring(p, 0.94, 0.06) : uShape == 3 ? -1.0
+                                                                        : iconDistance(uShape - 10, p);
         float cover = clamp(0.5 - d / aa, 0.0, 1.0);
         if (uShape == 1) {
             // A button: the face, lit a little towards its rim.
@@ -457,6 +458,9 @@ void main() {
         } else if (uShape == 2) {
             // A stick's well: a faint face inside a clear rim.
             cover = max(cover, step(r, 0.9) * 0.35);
+        } else if (uShape == 3) {
+            // A vignette: clear in the middle, deepest in the corners.
+            cover = smoothstep(0.35, 1.35, r);
         }
         c.a *= cover;
     }

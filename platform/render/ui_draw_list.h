@@ -17,7 +17,7 @@ struct UiQuad {
     float radialStart = 0;
     bool radialClockwise = true;
     bool radial = false;
-    // Drawn within the quad: 0 fills it, 1 a disc, 2 a ring, 10 and up one of the control icons
+    // Drawn within the quad: 0 fills it, 1 a disc, 2 a ring, 3 a vignette, 10 and up one of the control icons
     // (UiPainter names them).
     int shape = 0;
 };

@@ -21,7 +21,7 @@ Color mul(Color a, Color b) {
 }
 
 // Sprites the painter draws as shapes of their own: "round" a button face, "ring" a stick's
-// well, and the control icons (white line art, tinted by the Image).
+// well, "vignette" a screen darkened towards its edges, and the control icons (white line art, tinted by the Image).
 int spriteShape(std::string_view sprite) {
     static constexpr std::string_view icons[] = {"icon_fire",   "icon_reload", "icon_jump",  "icon_crouch",
                                                  "icon_grenade", "icon_zoom",  "icon_switch", "icon_pause",
@@ -29,6 +29,7 @@ int spriteShape(std::string_view sprite) {
     if (sprite.empty()) return 0;
     if (sprite == "round") return 1;
     if (sprite == "ring") return 2;
+    if (sprite == "vignette") return 3;
     for (std::size_t i = 0; i < std::size(icons); ++i)
         if (sprite == icons[i]) return 11 + int(i);
     return 0;

@@ -289,4 +289,19 @@ TEST_P(Controls, AHitShowsTheMarkerAndABiteFlashesRedThenFades) {
     p.fx.stepFrames(1);
     EXPECT_TRUE(flash->activeInHierarchy());
     EXPECT_NEAR(flash->get<Image>()->color.a, strong, 0.05f);
+
+    // Badly hurt, the red edge stays and beats; healed, it goes.
+    player->applyDamage(player->hitPoints - 0.2f * player->maximumHitPoints);
+    float faintest = 1, deepest = 0;
+    for (int i = 0; i < 120; ++i) {
+        p.fx.stepFrames(1);
+        ASSERT_TRUE(flash->activeInHierarchy()) << "frame " << i << ": low health keeps the red edge";
+        faintest = std::min(faintest, flash->get<Image>()->color.a);
+        deepest = std::max(deepest, flash->get<Image>()->color.a);
+    }
+    EXPECT_GT(deepest - faintest, 0.1f) << "and it pulses";
+    EXPECT_GT(faintest, 0.0f);
+    player->heal(player->maximumHitPoints);
+    p.fx.stepSeconds(0.5);
+    EXPECT_FALSE(flash->activeSelf()) << "healed, the edge clears";
 }
