@@ -200,8 +200,8 @@ const std::vector<std::pair<std::string, Painter>>& painters() {
              float smudge = fbm(u, v, 3, 4, 18);
              Cell c = cellular(u, v, 12, 19);
              float scratch = (1 - smooth(0.0f, 0.02f, c.f2 - c.f1)) * (rand01(int(c.id), 0, 20) > 0.8f ? 1.0f : 0.0f);
-             float g = 0.55f + brushed * 0.15f - smudge * 0.12f + scratch * 0.15f;
-             return Sample{Rgb{g * 0.96f, g, g * 1.04f}, brushed * 0.4f + 0.3f - scratch * 0.3f};
+             float g = 0.55f + brushed * 0.06f - smudge * 0.1f + scratch * 0.12f;
+             return Sample{Rgb{g * 0.96f, g, g * 1.04f}, brushed * 0.15f + 0.3f - scratch * 0.3f};
          }},
         {"rust",
          [](float u, float v) {

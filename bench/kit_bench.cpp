@@ -79,7 +79,20 @@ struct Crowd {
         GameObject& floor = s.create("Floor");
         floor.transform().setPosition({0, -0.5f, 0});
         floor.add<BoxCollider>().size = {100, 1, 100};
-        // A few walls between the ring and the player, so paths have something to go round.
+        // Walled round like a shipped level, with a few walls between the ring and the player, so
+        // paths have something to go round.
+        for (int i = 0; i < 4; ++i) {
+            GameObject& side = s.create("Side");
+            side.transform().setPosition({i == 0   ? 49.5f
+                                          : i == 1 ? -49.5f
+                                                   : 0,
+                                          1,
+                                          i == 2   ? 49.5f
+                                          : i == 3 ? -49.5f
+                                                   : 0});
+            side.add<BoxCollider>().size = i < 2 ? Vec3{1, 2, 100} : Vec3{100, 2, 1};
+        }
+        // A few walls between the ring and the player.
         for (int i = 0; i < 8; ++i) {
             float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / 8.0f;
             GameObject& wall = s.create("Wall");

@@ -183,9 +183,9 @@ void BM_NavMeshBakeLevel(benchmark::State& state) {
         state.SkipWithError("the level did not load");
         return;
     }
+    // The controller switches the selected level on as play begins.
     for (int i = 0; i < 60; ++i) engine->step(1.0f / 60);
     state.SetLabel(std::string(c.scene) + " level " + std::to_string(level));
-    { NavMesh nav(engine.get()); Vec3 lo, hi; nav.bounds(lo, hi); fprintf(stderr, "DBG %d %f %f %f .. %f %f %f\n", n, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z); }
     long polygons = 0;
     for (auto _ : state) {
         NavMesh nav(engine.get());

@@ -44,3 +44,10 @@ run kill_shot_west --set UnlockedLevelNM=1 --bot --bot-campaign night --bot-leve
 # plants it; the picture is taken as the blast breaks the boat, seen from the quay.
 run night_bomb_blast --set UnlockedLevelNM=2 --bot --bot-campaign night --bot-level 2 --frames 60000 \
   --until "Exploding The Objects"
+# A zombie mid-stride up close: the player stands still on the barn level while they come.
+run zombie_close --scene GamePlay --set SelectedLevel=3 --frames 5000 \
+  --script "$(dirname "$skip")/zombie_close.txt"
+# A ragdoll after a kill: the bot plays day level 0 until the first body it dropped lies still.
+run ragdoll --bot --bot-level 0 --frames 60000 --until "Ragdoll came to rest"
+# A reload, mid-way, after a few shots on the barn level.
+run reload --scene GamePlay --set SelectedLevel=3 --frames 5000 --script "$(dirname "$skip")/reload.txt"

@@ -4,6 +4,7 @@
 # Each library is fetched, unpacked and built once into DEPS (make web keeps it in the user's
 # cache, beside ccache's, so a fresh clone finds it too); later runs find its stamp and skip it. "bench" adds the benchmark library (make bench-web).
 #   scripts/web_deps.sh DEPS [JOBS] [bench]
+# Exits 3 when a source package the game needs cannot be fetched.
 set -euo pipefail
 deps="$(realpath -m "${1:?usage: web_deps.sh DEPS [JOBS]}")"
 jobs="${2:-$(nproc)}"
@@ -104,8 +105,8 @@ for h in nlohmann glm; do
   ln -sfn "/usr/include/$h" "$prefix/include/$h"
 done
 
-# Recast/Detour is built as soon as the game links it; until then a mirror without its source
-# package only costs a warning.
+# A library the game does not link yet (Recast/Detour before the navigation mesh) only costs a
+# warning when its source package cannot be fetched.
 here="$(cd "$(dirname "$0")/.." && pwd)"
 recast_needed() { grep -qiE 'recast|detour' "$here"/CMakeLists.txt "$here"/*/CMakeLists.txt 2>/dev/null; }
 
@@ -117,8 +118,9 @@ build_benchmark() {
   cmake --install "$1/b" > /dev/null
 }
 
-# A library is built again when its version or this script (its recipe) changes.
-recipe="$(sha256sum "$0" | cut -c1-12)"
+# A library is built again when its version or its recipe (the build flags and functions above)
+# changes; comments elsewhere in this script do not count.
+recipe="$(awk '/^release=\(/,/^# A library is built again/' "$0" | sha256sum | cut -c1-12)"
 for entry in "${libs[@]}"; do
   pkg="${entry%%:*}" dev="${entry#*:}"
   ver="$(version_of "$dev")"
@@ -131,8 +133,9 @@ for entry in "${libs[@]}"; do
       echo "web_deps: warning: Debian's source package $pkg $ver could not be fetched; the game does not link it yet, so the build goes on without it" >&2
       continue
     fi
-    echo "web_deps: Debian's source package $pkg $ver could not be fetched" >&2
-    exit 1
+    # Exit 3: this machine's package mirror lacks a source the game needs (.ci/run tells it apart).
+    echo "web_deps: Debian's source package $pkg $ver could not be fetched; the browser build cannot be linked without it" >&2
+    exit 3
   fi
   "build_${pkg//-/_}" "$dir"
   touch "$stamp"

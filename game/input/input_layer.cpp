@@ -1,13 +1,11 @@
 #include "game/input/input_layer.h"
 
-#include "game/input/hud_feedback.h"
 #include "game/input/input_control.h"
 
 namespace gs {
 
 void registerInputLayerClasses() {
     Registry::global().add<InputControl>("InputControl");
-    Registry::global().add<HudFeedback>("HudFeedback");
 }
 
 }  // namespace gs

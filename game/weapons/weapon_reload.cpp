@@ -15,10 +15,23 @@ namespace gs {
 
 namespace {
 constexpr float kNoReloadStep = -16;
+
+// The model's reload plays over exactly `seconds`, however long the animation was made: its
+// animator runs faster or slower until it leaves the reload state.
+void playReload(Animator* a, float seconds) {
+    if (!a || !a->isActiveAndEnabled()) return;
+    a->setTrigger("Reload");
+    const AnimatorControllerPtr& c = a->controllerAsset();
+    int state = c ? c->findState(0, "Reload") : -1;
+    if (state >= 0 && seconds > 0) a->speed = c->layers()[0].states[static_cast<std::size_t>(state)].length / seconds;
 }
+}  // namespace
 
 void WeaponBehavior::reloadFrame() {
     const float t = now();
+    if (Animator* a = WeaponAnimatorComponent.get();
+        a && a->speed != 1 && !a->isTriggerSet("Reload") && !a->getCurrentStateInfo(0).isName("Reload"))
+        a->speed = 1;
     lastReload = t - reloadLastStartTime < reloadLastTime;
     if (!doReload || meleeActive) return;
     PlayerMotor* m = FPSWalkerComponent.get();
@@ -110,7 +123,7 @@ Routine WeaponBehavior::Reload() {
                    : (weaponNumber >= 5 && weaponNumber <= 7) ? "CamReloadAK47"
                                                               : "CamReloadMP5",
                    1);
-        animTrigger(WeaponAnimatorComponent.get(), "Reload");
+        playReload(WeaponAnimatorComponent.get(), reloadTime);
     }
     setReloading(true);
     reloadStartTime = now();
@@ -144,7 +157,7 @@ Routine WeaponBehavior::Reload() {
     }
     startRoutine("Reload", Reload());
     log(" reload :/ CheckForReload");
-    animTrigger(WeaponAnimatorComponent.get(), "Reload");
+    playReload(WeaponAnimatorComponent.get(), reloadTime);
     cameraAnim("CamReloadSingle", 1);
     const bool prone = m && m->prone;
     AudioSource* o = otherfx.get();
@@ -153,6 +166,8 @@ Routine WeaponBehavior::Reload() {
         if (!prone) animTrigger(PlayerModelAnim.get(), "ReloadSingle");
     } else {
         if (o) o->clip = reloadLastSnd;
+        // The last shell is in: the gun comes back up now, not after another reload's worth.
+        if (Animator* a = WeaponAnimatorComponent.get()) a->resetTrigger("Reload");
         animTrigger(WeaponAnimatorComponent.get(), "Neutral");
         if (!prone) animTrigger(PlayerModelAnim.get(), "ReloadLast");
         if (tpUseShotgunAnims) animTrigger(tpShotgunAnim.get(), "Pump");

@@ -24,6 +24,18 @@ Quat angleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(degrees * kDeg, n);
 }
 
+Quat fromToRotation(Vec3 from, Vec3 to) {
+    Vec3 a = normalized(from), b = normalized(to);
+    if (a == Vec3(0) || b == Vec3(0)) return identityQuat();
+    float d = glm::dot(a, b);
+    if (d < -0.9999f) {
+        Vec3 side = std::abs(a.x) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+        return angleAxis(180.0f, glm::cross(a, side));
+    }
+    Vec3 c = glm::cross(a, b);
+    return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));
+}
+
 Quat quatFromEuler(Vec3 d) {
     return angleAxis(d.y, vec3::up) * angleAxis(d.x, vec3::right) * angleAxis(d.z, vec3::forward);
 }
@@ -61,7 +73,9 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-Quat slerp(Quat a, Quat b, float t) { return glm::normalize(glm::slerp(a, b, clamp01(t))); }
+Quat slerp(Quat a, Quat b, float t) {
+    return glm::normalize(glm::slerp(a, b, clamp01(t)));
+}
 
 float angleBetween(Quat a, Quat b) {
     float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
@@ -75,8 +89,12 @@ Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
     return slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-float length(Vec3 v) { return std::sqrt(glm::dot(v, v)); }
-float distance(Vec3 a, Vec3 b) { return length(a - b); }
+float length(Vec3 v) {
+    return std::sqrt(glm::dot(v, v));
+}
+float distance(Vec3 a, Vec3 b) {
+    return length(a - b);
+}
 Vec3 normalized(Vec3 v) {
     float l = length(v);
     return l > 1e-5f ? v / l : Vec3(0);
@@ -94,9 +112,15 @@ float moveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * clamp01(t); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 Vec3 slerpVectors(Vec3 a, Vec3 b, float t) {
     t = clamp01(t);
@@ -130,7 +154,9 @@ float deltaAngle(float current, float target) {
     return d;
 }
 
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
 float moveTowardsAngle(float current, float target, float maxDelta) {
     float d = deltaAngle(current, target);
@@ -138,7 +164,8 @@ float moveTowardsAngle(float current, float target, float maxDelta) {
     return moveTowards(current, current + d, maxDelta);
 }
 
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -169,7 +196,9 @@ float smoothDampAngle(float current, float target, float& velocity, float smooth
     return smoothDamp(current, target, velocity, smoothTime, deltaTime);
 }
 
-float roundHalfEven(float v) { return std::nearbyint(v); }
+float roundHalfEven(float v) {
+    return std::nearbyint(v);
+}
 
 Mat4 trs(Vec3 p, Quat r, Vec3 s) {
     Mat4 m = glm::mat4_cast(glm::normalize(r));
@@ -180,7 +209,9 @@ Mat4 trs(Vec3 p, Quat r, Vec3 s) {
     return m;
 }
 
-Mat4 orthoMatrix(float l, float r, float b, float t, float n, float f) { return glm::ortho(l, r, b, t, n, f); }
+Mat4 orthoMatrix(float l, float r, float b, float t, float n, float f) {
+    return glm::ortho(l, r, b, t, n, f);
+}
 
 Mat4 perspectiveMatrix(float fovY, float aspect, float n, float f) {
     return glm::perspective(fovY * kDeg, aspect, n, f);

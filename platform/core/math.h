@@ -28,7 +28,9 @@ inline constexpr Vec3 right{1, 0, 0};
 inline constexpr Vec3 left{-1, 0, 0};
 }  // namespace vec3
 
-inline Quat identityQuat() { return Quat(1, 0, 0, 0); }
+inline Quat identityQuat() {
+    return Quat(1, 0, 0, 0);
+}
 
 // Rotation from Euler angles in degrees (about Z, then X, then Y).
 Quat quatFromEuler(Vec3 degrees);
@@ -37,6 +39,8 @@ Vec3 eulerFromQuat(Quat q);
 // Rotation whose forward (+Z) is `forward` and whose up is as close to `up` as possible.
 Quat lookRotation(Vec3 forward, Vec3 up = vec3::up);
 Quat angleAxis(float degrees, Vec3 axis);
+// The shortest turn that takes direction `from` onto direction `to`.
+Quat fromToRotation(Vec3 from, Vec3 to);
 Quat slerp(Quat a, Quat b, float t);  // t clamped to [0, 1]
 Quat rotateTowards(Quat from, Quat to, float maxDegrees);
 float angleBetween(Quat a, Quat b);  // degrees
@@ -46,11 +50,11 @@ float distance(Vec3 a, Vec3 b);
 Vec3 normalized(Vec3 v);  // zero for tiny vectors
 Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta);
 float moveTowards(float current, float target, float maxDelta);
-Vec3 lerp(Vec3 a, Vec3 b, float t);  // t clamped to [0, 1]
+Vec3 lerp(Vec3 a, Vec3 b, float t);          // t clamped to [0, 1]
 Vec3 slerpVectors(Vec3 a, Vec3 b, float t);  // spherical interpolation about the origin
-float lerp(float a, float b, float t);  // t clamped
+float lerp(float a, float b, float t);       // t clamped
 float clamp01(float v);
-float wrapAngle(float degrees);  // to (-180, 180]
+float wrapAngle(float degrees);                 // to (-180, 180]
 float deltaAngle(float current, float target);  // shortest signed difference in degrees
 float lerpAngle(float a, float b, float t);
 float moveTowardsAngle(float current, float target, float maxDelta);

@@ -12,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/services/shake_service.h"
 
 namespace gs {
 
@@ -47,6 +48,13 @@ int detonate(Engine& engine, const Blast& blast) {
     ClipRef sound = blast.sound ? blast.sound : kitClip(engine, "explosion");
     playAtPoint(engine, sound, blast.center);
     if (blast.effect) spawnCopy(engine, *blast.effect, blast.center, identityQuat(), 4.0f);
+    // The nearer the view, the harder it shakes; far off, a blast is only seen and heard.
+    if (auto* shake = engine.service<ShakeService>())
+        if (GameObject* cam = engine.findWithTag("MainCamera")) {
+            float reach = std::max(blast.radius, 1.0f) * 4;
+            float near = 1.0f - distance(cam->transform().position(), blast.center) / reach;
+            if (near > 0) shake->shakeOnce(7 * near, 14, 0.05f, 0.9f);
+        }
 
     auto* world = engine.service<PhysicsWorld>();
     if (!world) return 0;

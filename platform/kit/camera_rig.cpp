@@ -7,6 +7,7 @@
 #include "platform/kit/third_person_body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/services/shake_service.h"
 
 namespace gs {
 
@@ -74,6 +75,12 @@ void CameraRig::lateUpdate() {
     Vec3 eye = restLocal_;
     if (auto* m = motor.get()) eye = {m->leanAmount * m->leanDistance, m->currentCamHeight(), restLocal_.z};
     Transform& t = transform();
+    // Blasts shake the view; the look sets the turn afresh every frame, so the shake never adds up.
+    if (auto* shake = engine().service<ShakeService>(); shake && shake->activeCount() > 0) {
+        ShakeOffset s = shake->currentOffset();
+        eye += s.position;
+        t.setLocalRotation(t.localRotation() * quatFromEuler(s.rotation));
+    }
     if (!thirdPerson) {
         t.setLocalPosition(eye);
         return;

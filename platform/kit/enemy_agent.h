@@ -3,6 +3,7 @@
 // shot or is alerted by a kill nearby ("ActiveEnemy"), then hunts the object tagged "Player" and
 // bites it in melee range. Walk and run speeds are writable (the bullet camera freezes a target by
 // setting both to 0); the enabled flag is what the weapons read to tell a live zombie.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     bool hunting() const { return mode_ == Mode::Hunt || mode_ == Mode::Attack; }
     bool dead() const { return mode_ == Mode::Dead; }
     GameObject* target() const { return player_.get(); }
+    // How far the next bite has come: 0 just after one, 1 as it lands (the body times its lunge).
+    float attackProgress() const {
+        return attackRate > 0 ? std::clamp(1.0f - attackTimer_ / attackRate, 0.0f, 1.0f) : 1.0f;
+    }
 
     void awake() override;
     void onEnable() override;

@@ -7,6 +7,7 @@
 #include "platform/kit/hit_zone.h"
 #include "platform/kit/kit_hooks.h"
 #include "platform/kit/kit_sound.h"
+#include "platform/kit/zombie_body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -68,9 +69,35 @@ EnemyAgent* EnemyDamage::agent() {
     return static_cast<EnemyAgent*>(agent_.get());
 }
 
+void EnemyDamage::applyZoneDamage(const HitZone& zone, float amount, Vec3 attackDir, Vec3 attackerPos,
+                                  Component* attacker, bool fromPlayer, bool explosion, Rigidbody* hitBody,
+                                  Vec3 bodyForce) {
+    zone_ = &zone;
+    applyDamage(amount, attackDir, attackerPos, attacker, fromPlayer, explosion, hitBody, bodyForce);
+    zone_ = nullptr;
+}
+
+void EnemyDamage::wound(Vec3 attackDir, Vec3 attackerPos, bool explosion, Vec3& point,
+                        Vec3& direction) const {
+    Vec3 self = transform().position();
+    Vec3 chest = self + transform().up() * 1.2f;
+    // Weapons hand over the hit point negated; relays and blasts hand over other things.
+    if (zone_)
+        point = zone_->transform().position();
+    else if (!explosion && distance(-attackDir, chest) < 1.6f)
+        point = -attackDir;
+    else
+        point = chest;
+    if (explosion && length(attackDir) > 1e-4f)
+        direction = normalized(attackDir);
+    else if (attackerPos != vec3::zero && distance(point, attackerPos) > 1e-3f)
+        direction = normalized(point - attackerPos);
+    else
+        direction = -transform().forward();
+}
+
 void EnemyDamage::applyDamage(float amount, Vec3 attackDir, Vec3 attackerPos, Component* attacker,
                               bool fromPlayer, bool explosion, Rigidbody* hitBody, Vec3 bodyForce) {
-    (void)attackDir;
     (void)attacker;
     (void)fromPlayer;
     if (dead_ || amount <= 0) return;
@@ -79,9 +106,19 @@ void EnemyDamage::applyDamage(float amount, Vec3 attackDir, Vec3 attackerPos, Co
         // A wounded zombie knows where the shot came from.
         if (auto* a = agent()) a->ActiveEnemy();
         if (auto* anim = gameObject().getInChildren<Animator>()) anim->setTrigger("hit");
+        if (auto* body = gameObject().get<ZombieBody>()) {
+            Vec3 point, direction;
+            wound(attackDir, attackerPos, explosion, point, direction);
+            body->flinch(point, direction, std::clamp(amount / 40.0f, 0.5f, 1.2f));
+        }
         if (hitBody && !hitBody->isKinematic) hitBody->addForce(bodyForce, ForceMode::Impulse);
         return;
     }
+    Vec3 point, direction;
+    wound(attackDir, attackerPos, explosion, point, direction);
+    headShot_ = zone_ && zone_->isHead;
+    woundPoint_ = point;
+    woundDirection_ = direction;
     die(attackerPos, explosion);
 }
 
@@ -111,6 +148,24 @@ void EnemyDamage::die(Vec3 attackerPos, bool explosion) {
     if (!deathSound) deathSound = kitClip(engine(), "zombie_growl");
     if (!playOnObject(gameObject(), deathSound)) playAtPoint(engine(), deathSound, transform().position());
 
+    // A jointed body falls as a ragdoll; a plain one topples.
+    auto* body = gameObject().get<ZombieBody>();
+    if (body && body->fallDown(woundPoint_, woundDirection_, explosion, headShot_)) {
+        fallLeft_ = 0;
+    } else {
+        topple(attackerPos, explosion);
+    }
+
+    if (removeDelay >= 0) destroy(gameObject(), removeDelay);
+
+    if (slowMotionDeathChance > 0 && (!hooks || hooks->enemiesLeft() > 0) &&
+        engine().random().value() < slowMotionDeathChance) {
+        auto& holder = engine().activeScene().create("SlowMotionDeath");
+        holder.add<SlowMotionMoment>().begin(slowMotionScale, slowMotionSeconds);
+    }
+}
+
+void EnemyDamage::topple(Vec3 attackerPos, bool explosion) {
     // Topple away from the attacker about a pivot at the feet; a blast throws it harder.
     Vec3 away = transform().position() - attackerPos;
     away.y = 0;
@@ -120,14 +175,6 @@ void EnemyDamage::die(Vec3 attackerPos, bool explosion) {
     fallAxis_ = axis;
     fallLeft_ = explosion ? 100.0f : 88.0f;
     fallTotal_ = fallLeft_;
-
-    if (removeDelay >= 0) destroy(gameObject(), removeDelay);
-
-    if (slowMotionDeathChance > 0 && (!hooks || hooks->enemiesLeft() > 0) &&
-        engine().random().value() < slowMotionDeathChance) {
-        auto& holder = engine().activeScene().create("SlowMotionDeath");
-        holder.add<SlowMotionMoment>().begin(slowMotionScale, slowMotionSeconds);
-    }
 }
 
 void EnemyDamage::update() {

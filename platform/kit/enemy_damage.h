@@ -8,6 +8,7 @@
 namespace gs {
 
 class EnemyAgent;
+class HitZone;
 class Rigidbody;
 
 class EnemyDamage : public Behaviour {
@@ -31,6 +32,10 @@ public:
                      bool fromPlayer = true, bool explosion = false, Rigidbody* hitBody = nullptr,
                      Vec3 bodyForce = vec3::zero);
     void ApplyDamage(float amount) { applyDamage(amount, vec3::zero, vec3::zero); }
+    // The same, for a hit that came through one of its body-part relays.
+    void applyZoneDamage(const HitZone& zone, float amount, Vec3 attackDir, Vec3 attackerPos,
+                         Component* attacker, bool fromPlayer, bool explosion, Rigidbody* hitBody,
+                         Vec3 bodyForce);
 
     bool dead() const { return dead_; }
     EnemyAgent* agent();
@@ -40,9 +45,15 @@ public:
 
 private:
     void die(Vec3 attackerPos, bool explosion);
+    void topple(Vec3 attackerPos, bool explosion);
+    // Where a hit struck and the way it travelled, as well as the caller's arguments tell.
+    void wound(Vec3 attackDir, Vec3 attackerPos, bool explosion, Vec3& point, Vec3& direction) const;
     void alertNeighbours();
 
     Ref<Component> agent_;
+    const HitZone* zone_ = nullptr;  // the relay of the hit being applied, if any
+    bool headShot_ = false;
+    Vec3 woundPoint_{0, 0, 0}, woundDirection_{0, 0, 1};
     bool dead_ = false;
     Vec3 fallAxis_{1, 0, 0};
     float fallLeft_ = 0, fallTotal_ = 1;  // degrees

@@ -25,8 +25,8 @@ void HitZone::applyDamage(float amount, Vec3 attackDir, Vec3 attackerPos, Compon
         if (!headShotSound) headShotSound = kitClip(engine(), "headshot");
         playOnObject(target->gameObject(), headShotSound);
     }
-    target->applyDamage(amount * factor, attackDir, attackerPos, attacker, fromPlayer, explosion, hitBody,
-                        bodyForce);
+    target->applyZoneDamage(*this, amount * factor, attackDir, attackerPos, attacker, fromPlayer, explosion,
+                            hitBody, bodyForce);
 }
 
 }  // namespace gs

@@ -13,8 +13,10 @@
 #include "platform/kit/impact_fx.h"
 #include "platform/kit/land_mine.h"
 #include "platform/kit/pooled_spawner.h"
+#include "platform/kit/ragdoll.h"
 #include "platform/kit/shell_casing.h"
 #include "platform/kit/thrown_grenade.h"
+#include "platform/kit/zombie_body.h"
 
 namespace gs {
 
@@ -23,6 +25,8 @@ void registerKitWorldClasses() {
     r.add<EnemyAgent>("EnemyAgent");
     r.add<EnemyDamage>("EnemyDamage");
     r.add<HitZone>("HitZone");
+    r.add<Ragdoll>("Ragdoll");
+    r.add<ZombieBody>("ZombieBody");
     r.add<ImpactFx>("ImpactFx");
     r.add<PooledSpawner>("PooledSpawner");
     r.add<ShellCasing>("ShellCasing");

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <list>
+#include <string>
 
 #include "platform/core/game_object.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -74,6 +76,48 @@ struct BakeData {
     }
 };
 
+// The level's extent across is where something stands up from its floor (walls, props), and
+// 10 m more: a floor slab that runs on far beyond the walls (an apron under the whole compound
+// for the supply drops) would cost a bake most of its time for ground nobody reaches.
+void clipToLevel(const std::vector<float>& verts, const std::vector<int>& tris, const NavAgentKind& kind,
+                 float bmin[3], float bmax[3]) {
+    constexpr float kMargin = 10.0f;
+    auto at = [&](int i) { return &verts[static_cast<std::size_t>(i) * 3]; };
+    auto normalY = [&](const float* a, const float* b, const float* c) {
+        float e0[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+              e1[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        float n[3] = {e0[1] * e1[2] - e0[2] * e1[1], e0[2] * e1[0] - e0[0] * e1[2],
+                      e0[0] * e1[1] - e0[1] * e1[0]};
+        float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        return len > 0 ? n[1] / len : 0.0f;
+    };
+    // The lowest floor: the lowest triangle facing up.
+    float floor = std::numeric_limits<float>::max();
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const float *a = at(tris[t]), *b = at(tris[t + 1]), *c = at(tris[t + 2]);
+        if (normalY(a, b, c) > 0.7f) floor = std::min({floor, a[1], b[1], c[1]});
+    }
+    if (floor == std::numeric_limits<float>::max()) return;
+    float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    float hi[2] = {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const float* v[3] = {at(tris[t]), at(tris[t + 1]), at(tris[t + 2])};
+        if (std::abs(normalY(v[0], v[1], v[2])) > 0.5f) continue;                      // not a side
+        if (std::max({v[0][1], v[1][1], v[2][1]}) <= floor + kind.maxClimb) continue;  // a slab's edge
+        for (const float* p : v) {
+            lo[0] = std::min(lo[0], p[0]);
+            lo[1] = std::min(lo[1], p[2]);
+            hi[0] = std::max(hi[0], p[0]);
+            hi[1] = std::max(hi[1], p[2]);
+        }
+    }
+    if (lo[0] > hi[0]) return;  // flat ground and nothing on it: all of it
+    bmin[0] = std::max(bmin[0], lo[0] - kMargin);
+    bmin[2] = std::max(bmin[2], lo[1] - kMargin);
+    bmax[0] = std::min(bmax[0], hi[0] + kMargin);
+    bmax[2] = std::min(bmax[2], hi[1] + kMargin);
+}
+
 MeshPtr bake(const std::vector<float>& verts, const std::vector<int>& tris, const std::vector<NavLink>& links,
              const NavAgentKind& kind, const NavMeshSettings& s) {
     if (verts.size() < 9 || tris.size() < 3) return nullptr;
@@ -94,6 +138,7 @@ MeshPtr bake(const std::vector<float>& verts, const std::vector<int>& tris, cons
     cfg.detailSampleMaxError = cfg.ch;
     const int nverts = static_cast<int>(verts.size() / 3), ntris = static_cast<int>(tris.size() / 3);
     rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    clipToLevel(verts, tris, kind, cfg.bmin, cfg.bmax);
     // Room above the highest floor for an agent to stand on it.
     cfg.bmax[1] += kind.height;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
@@ -240,8 +285,12 @@ void writeCached(const std::string& dir, std::uint64_t key, const dtNavMesh& mes
     h.key = key;
     h.size = static_cast<std::uint64_t>(tile->dataSize);
     h.checksum = checksum(tile->data, h.size);
+    // Each writer its own part file: two games may bake the same level at once.
     std::filesystem::path file = cacheFile(dir, key), part = file;
-    part += ".part";
+    part += "." +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                           reinterpret_cast<std::uintptr_t>(&h)) +
+            ".part";
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
@@ -332,8 +381,8 @@ dtCrowdAgentParams crowdParams(const NavAgentKind& body) {
     p.height = body.height;
     p.maxAcceleration = 8;
     p.maxSpeed = 3.5f;
-    p.collisionQueryRange =
-        body.radius * 5;  // the neighbours that matter at a walk; a wider look costs a horde dear
+    // The neighbours that matter at a run; a wider look costs a horde dear.
+    p.collisionQueryRange = body.radius * 3.5f;
     p.pathOptimizationRange = body.radius * 30;
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -546,9 +595,27 @@ void NavMesh::stepCrowds(float dt) {
 
 // ---- the agent's side of the crowd ----------------------------------------------------------
 
+namespace {
+// An authored value as the crowd can take it: within its range, and the fallback for no number.
+float within(float v, float lo, float hi, float fallback) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+}  // namespace
+
+NavAgentKind NavMeshAgent::body() const {
+    NavAgentKind k;
+    k.radius = within(radius, 0.05f, 3.0f, k.radius);
+    k.height = within(height, 0.2f, 5.0f, k.height);  // 5 m: what the bake can tell apart at its cell height
+    return k;
+}
+
+float NavMeshAgent::topSpeed() const {
+    return within(speed, 0.0f, 100.0f, 0.0f);
+}
+
 bool NavMeshAgent::joinCrowd(NavMesh& nav) {
     NavMesh::Impl& impl = *nav.impl_;
-    NavCrowdKind& k = *kindFor(impl, {radius, height, NavAgentKind{}.maxClimb});
+    NavCrowdKind& k = *kindFor(impl, body());
     if (!k.mesh || !k.query) return false;
     float at[3];
     if (!nearestPoly(k, transform().position(), nav.settings().reach, at)) return false;
@@ -582,7 +649,7 @@ bool NavMeshAgent::joinCrowd(NavMesh& nav) {
         }
     }
     dtCrowdAgentParams p = crowdParams(k.body);
-    p.maxSpeed = std::max(speed, 0.0f);
+    p.maxSpeed = topSpeed();
     p.maxAcceleration = acceleration > 0 ? acceleration : 1000.0f;
     p.userData = this;
     int slot = k.crowd->addAgent(at, &p);
@@ -627,7 +694,7 @@ void NavMeshAgent::beforeCrowd(NavMesh& nav, float dt) {
         fresh_ = false;
         return;
     }
-    NavCrowdKind* k = kindFor(*nav.impl_, {radius, height, NavAgentKind{}.maxClimb});
+    NavCrowdKind* k = kindFor(*nav.impl_, body());
     // Once a step per kind is enough to know the level did not change.
     if (k->checkedOn != nav.impl_->step) {
         k->checkedOn = nav.impl_->step;
@@ -672,10 +739,10 @@ void NavMeshAgent::beforeCrowd(NavMesh& nav, float dt) {
     }
     dtCrowdAgentParams p = ag->params;
     float left = remainingDistance() - std::max(stoppingDistance, 0.0f);
-    float top = std::max(speed, 0.0f);
+    float top = topSpeed();
     // The end of a path that falls short lies on the mesh's rim, which the crowd steers clear
     // of: within a body's width of it is as close as it gets.
-    bool halt = isStopped || top <= 0 || !hasPath_ || left <= (partial_ ? radius : 0.01f);
+    bool halt = isStopped || top <= 0 || !hasPath_ || left <= (partial_ ? body().radius : 0.01f);
     if (!halt && autoBraking && acceleration > 0) top = std::min(top, std::sqrt(2 * acceleration * left));
     p.maxSpeed = halt ? 0.0f : top;
     p.maxAcceleration = acceleration > 0 ? acceleration : 1000.0f;

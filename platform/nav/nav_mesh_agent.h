@@ -12,6 +12,7 @@
 namespace gs {
 
 class NavMesh;
+struct NavAgentKind;
 struct NavCrowdKind;
 
 class NavMeshAgent : public Component {
@@ -59,6 +60,8 @@ public:
 
 private:
     friend class NavMesh;
+    NavAgentKind body() const;  // radius and height as a mesh can be baked for
+    float topSpeed() const;
     bool joinCrowd(NavMesh& nav);
     void leaveCrowd();
     void beforeCrowd(NavMesh& nav, float dt);

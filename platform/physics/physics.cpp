@@ -14,6 +14,7 @@ void registerPhysicsClasses() {
     r.add<MeshCollider>("MeshCollider");
     r.add<CharacterController>("CharacterController");
     r.add<Rigidbody>("Rigidbody");
+    r.add<Joint>("Joint");
 }
 
 void installPhysics(Engine& engine, bool headless) {

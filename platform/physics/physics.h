@@ -5,6 +5,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"

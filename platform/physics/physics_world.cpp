@@ -163,6 +163,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(&e) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& [j, rec] : joints) unlink(*rec);
     for (auto& [rb, rec] : bodies)
         if (rec->body) world->removeRigidBody(rec->body.get());
     for (auto& [c, p] : proxies)
@@ -399,6 +400,7 @@ void PhysicsWorld::Impl::dropBody(BodyRecord& rec) {
         bool freezing = rec.rb->isKinematic;
         rec.rb->velocity_ = freezing ? Vec3(0) : toGs(rec.body->getLinearVelocity());
         rec.rb->angularVelocity_ = freezing ? Vec3(0) : toGs(rec.body->getAngularVelocity());
+        unlinkJoints(rec.body.get());
         world->removeRigidBody(rec.body.get());
         rec.body.reset();
     }
@@ -415,12 +417,15 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& rec) {
     if (rec.body) {
         linear = rec.body->getLinearVelocity();
         angular = rec.body->getAngularVelocity();
+        unlinkJoints(rec.body.get());
         world->removeRigidBody(rec.body.get());
         rec.body.reset();
     }
     Vec3 bodyPos = rb.transform().position();
     Quat bodyRot = rb.transform().rotation();
     Quat inv = glm::inverse(bodyRot);
+    // Bullet turns a body about its own origin, so that origin sits at the centre of mass.
+    rec.com = rb.centerOfMass * absScale(rb.transform());
     rec.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.parts.size()));
     for (std::size_t i = 0; i < rec.parts.size(); ++i) {
         Proxy& p = *rec.parts[i];
@@ -429,12 +434,12 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& rec) {
         Vec3 pos;
         Quat rot;
         colliderPose(*p.collider, p.scale, p.controller, pos, rot);
-        rec.compound->addChildShape(poseOf(inv * (pos - bodyPos), inv * rot), p.btShape.get());
+        rec.compound->addChildShape(poseOf(inv * (pos - bodyPos) - rec.com, inv * rot), p.btShape.get());
     }
     // One collider on the body's own object, uncentered, is used as it is: Bullet sweeps only
     // such plain shapes against thin walls when they move fast (bullets, shells).
     rec.direct = rec.parts.size() == 1 && &rec.parts[0]->collider->gameObject() == &rb.gameObject() &&
-                 rec.parts[0]->center == Vec3(0);
+                 rec.parts[0]->center == Vec3(0) && rec.com == Vec3(0);
     btCollisionShape* shape = rec.direct ? rec.parts[0]->btShape.get() : rec.compound.get();
     float mass = std::max(rb.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
@@ -448,7 +453,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& rec) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     rec.body = std::make_unique<btRigidBody>(info);
     rec.body->setUserPointer(static_cast<Entry*>(&rec));
-    rec.body->setWorldTransform(poseOf(bodyPos, bodyRot));
+    rec.body->setWorldTransform(poseOf(bodyPos + bodyRot * rec.com, bodyRot));
     rec.body->setInterpolationWorldTransform(rec.body->getWorldTransform());
     rec.body->setFlags(rec.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (rec.parts.empty())
@@ -472,6 +477,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& rec) {
     rec.body->setGravity(rb.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
     rec.drag = -1;  // damping is set with the step length
     rec.written = rb.transform().localToWorldMatrix();
+    jointsDirty = jointsDirty || !joints.empty();  // a new Bullet body: joints on it are made again
 }
 
 void PhysicsWorld::Impl::refreshDynamicList() {
@@ -480,8 +486,92 @@ void PhysicsWorld::Impl::refreshDynamicList() {
         if (rec->body) dynamicBodies.push_back(rec.get());
 }
 
+btRigidBody* PhysicsWorld::Impl::movingBody(const Rigidbody* rb) const {
+    if (!rb) return nullptr;
+    auto it = bodies.find(const_cast<Rigidbody*>(rb));
+    return it == bodies.end() || it->second->kinematic ? nullptr : it->second->body.get();
+}
+
+void PhysicsWorld::Impl::unlink(JointRecord& j) {
+    if (j.constraint) world->removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.a = j.b = nullptr;
+}
+
+void PhysicsWorld::Impl::unlinkJoints(const btRigidBody* body) {
+    for (auto& [joint, rec] : joints)
+        if (rec->constraint && (rec->a == body || rec->b == body)) {
+            unlink(*rec);
+            jointsDirty = true;
+        }
+}
+
+void PhysicsWorld::Impl::syncJoints() {
+    jointsDirty = false;
+    for (auto& [joint, rec] : joints) {
+        Joint& j = *joint;
+        btRigidBody* a = nullptr;
+        const BodyRecord* mine = nullptr;
+        if (auto it = bodyOnObject.find(&j.gameObject()); it != bodyOnObject.end()) {
+            a = movingBody(it->second);
+            if (auto r = bodies.find(it->second); r != bodies.end()) mine = r->second.get();
+        }
+        btRigidBody* b = movingBody(j.connectedBody.get());
+        if (a == rec->a && b == rec->b && (rec->constraint || !a || !b)) continue;
+        unlink(*rec);
+        if (!a || !b || a == b) continue;
+        // The joint's frame in the world, then in each body's own frame: the bodies are held as
+        // they stand now.
+        const Transform& t = j.gameObject().transform();
+        Vec3 axis = length(j.axis) > 1e-4f ? normalized(j.axis) : Vec3(0, 1, 0);
+        Vec3 worldAxis = t.rotation() * axis;
+        Vec3 pivot = t.transformPoint(j.anchor);
+        btTransform frame;
+        frame.setOrigin(toBt(pivot));
+        // Bullet twists a ball about the frame's x and turns a hinge about its z.
+        Vec3 from = j.kind == JointKind::Ball ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+        frame.setRotation(toBt(fromToRotation(from, worldAxis)));
+        btTransform inA = a->getWorldTransform().inverse() * frame;
+        btTransform inB = b->getWorldTransform().inverse() * frame;
+        const GameObject* parent = j.gameObject().parent();
+        if (j.limitsFromRest && parent && j.connectedBody && &j.connectedBody->gameObject() == parent) {
+            // Body spaces carry no scale, so offsets are scaled here.
+            Vec3 own = t.lossyScale(), above = parent->transform().lossyScale();
+            Quat turn = fromToRotation(from, axis);
+            Vec3 anchor = j.anchor * own;
+            auto comOf = [&](const Rigidbody* rb) {
+                auto it = bodies.find(const_cast<Rigidbody*>(rb));
+                return it == bodies.end() ? Vec3(0) : it->second->com;
+            };
+            inA = poseOf(anchor - (mine ? mine->com : Vec3(0)), turn);
+            inB = poseOf(t.localPosition() * above + anchor - comOf(j.connectedBody.get()), turn);
+        }
+        if (j.kind == JointKind::Ball) {
+            auto c = std::make_unique<btConeTwistConstraint>(*a, *b, inA, inB);
+            float swing = glm::radians(std::clamp(j.swingLimit, 0.0f, 175.0f));
+            c->setLimit(swing, swing, glm::radians(std::clamp(j.twistLimit, 0.0f, 175.0f)), 0.9f, 0.3f, 1.0f);
+            rec->constraint = std::move(c);
+        } else {
+            auto c = std::make_unique<btHingeConstraint>(*a, *b, inA, inB);
+            float lo = glm::radians(std::clamp(std::min(j.lowLimit, j.highLimit), -179.0f, 179.0f));
+            float hi = glm::radians(std::clamp(std::max(j.lowLimit, j.highLimit), -179.0f, 179.0f));
+            c->setLimit(lo, hi, 0.9f, 0.3f, 1.0f);
+            rec->constraint = std::move(c);
+        }
+        // Jointed parts pass through each other where they meet.
+        world->addConstraint(rec->constraint.get(), true);
+        rec->a = a;
+        rec->b = b;
+        a->activate();
+        b->activate();
+    }
+}
+
 void PhysicsWorld::Impl::flush() {
-    if (pending.empty() && !anyBodyDirty) return;
+    if (pending.empty() && !anyBodyDirty) {
+        if (jointsDirty) syncJoints();
+        return;
+    }
     auto list = std::vector<Collider*>(pending.begin(), pending.end());
     pending.clear();
     for (auto* c : list)
@@ -493,6 +583,7 @@ void PhysicsWorld::Impl::flush() {
         if (!rec->kinematic) rebuildBody(*rec);
     }
     refreshDynamicList();
+    if (jointsDirty) syncJoints();
 }
 
 bool PhysicsWorld::Impl::proxyOutdated(const Proxy& p) const {
@@ -548,7 +639,8 @@ void PhysicsWorld::Impl::syncBeforeStep(float step) {
         }
         const Mat4& m = rb.transform().localToWorldMatrix();
         if (m != rec->written) {  // the game moved the body: take it there
-            body.setWorldTransform(poseOf(rb.transform().position(), rb.transform().rotation()));
+            Quat r = rb.transform().rotation();
+            body.setWorldTransform(poseOf(rb.transform().position() + r * rec->com, r));
             body.setInterpolationWorldTransform(body.getWorldTransform());
             body.activate();
             rec->written = m;
@@ -568,7 +660,8 @@ void PhysicsWorld::Impl::syncAfterStep() {
         rb.angularVelocity_ = toGs(body.getAngularVelocity());
         if (!body.isActive()) continue;
         const btTransform& t = body.getWorldTransform();
-        rb.transform().setPositionAndRotation(toGs(t.getOrigin()), toGs(t.getRotation()));
+        Quat r = toGs(t.getRotation());
+        rb.transform().setPositionAndRotation(toGs(t.getOrigin()) - r * rec->com, r);
         rec->written = rb.transform().localToWorldMatrix();
     }
 }
@@ -996,6 +1089,7 @@ void PhysicsWorld::bodyEnabled(Rigidbody& rb) {
     impl_->bodyOnObject.try_emplace(&rb.gameObject(), &rb);
     rec->kinematic = rb.isKinematic;
     rec->dirty = impl_->anyBodyDirty = true;
+    impl_->jointsDirty = !impl_->joints.empty();
     impl_->requeueSubtree(rb.gameObject());
 }
 
@@ -1012,7 +1106,27 @@ void PhysicsWorld::bodyDisabled(Rigidbody& rb) {
                 impl_->bodyOnObject.try_emplace(&rb.gameObject(), other);
     }
     impl_->refreshDynamicList();
+    impl_->jointsDirty = !impl_->joints.empty();
     impl_->requeueSubtree(rb.gameObject());
+}
+
+void PhysicsWorld::jointEnabled(Joint& j) {
+    auto& rec = impl_->joints[&j];
+    if (!rec) rec = std::make_unique<JointRecord>();
+    rec->joint = &j;
+    impl_->jointsDirty = true;
+}
+
+void PhysicsWorld::jointDisabled(Joint& j) {
+    auto it = impl_->joints.find(&j);
+    if (it == impl_->joints.end()) return;
+    impl_->unlink(*it->second);
+    impl_->joints.erase(it);
+}
+
+bool PhysicsWorld::jointConnected(const Joint& j) const {
+    auto it = impl_->joints.find(const_cast<Joint*>(&j));
+    return it != impl_->joints.end() && it->second->constraint != nullptr;
 }
 
 namespace {

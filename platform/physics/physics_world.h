@@ -18,6 +18,7 @@ namespace gs {
 class Collider;
 class Rigidbody;
 class CharacterController;
+class Joint;
 
 inline constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
@@ -95,6 +96,9 @@ public:
     bool bodySleeping(const Rigidbody& rb) const;
     void wakeBody(Rigidbody& rb);
     std::uint8_t moveCharacter(CharacterController& cc, Vec3 motion);
+    void jointEnabled(Joint& j);
+    void jointDisabled(Joint& j);
+    bool jointConnected(const Joint& j) const;
 
     struct Impl;
 

@@ -19,6 +19,7 @@ public:
     bool useGravity = true;           // authored
     bool isKinematic = false;         // authored; may change at run time
     float maxAngularVelocity = 7.0f;  // radians per second
+    Vec3 centerOfMass{0, 0, 0};       // authored: in the object's space; read when the body is made
 
     static void reflect(Reflect<Rigidbody>& r) {
         r.field("mass", &Rigidbody::mass);
@@ -27,6 +28,7 @@ public:
         r.field("useGravity", &Rigidbody::useGravity);
         r.field("isKinematic", &Rigidbody::isKinematic);
         r.field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
+        r.field("centerOfMass", &Rigidbody::centerOfMass);
     }
 
     Vec3 velocity() const;

@@ -12,6 +12,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -85,6 +86,15 @@ struct BodyRecord : Entry {
     float mass = 0, drag = -1, angularDrag = -1, dampingStep = 0;
     bool useGravity = true;
     Vec3 preStepVelocity{0, 0, 0};
+    Vec3 com{0, 0, 0};  // centre of mass in the body's space, scaled
+};
+
+// An enabled Joint and the Bullet constraint made for it once both its bodies move.
+struct JointRecord {
+    Joint* joint = nullptr;
+    btRigidBody* a = nullptr;  // the bodies the constraint was made between
+    btRigidBody* b = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
 };
 
 struct PairKey {
@@ -134,9 +144,12 @@ struct PhysicsWorld::Impl {
     std::unordered_map<Collider*, std::unique_ptr<Proxy>, BySerial> proxies;
     std::unordered_set<Collider*, BySerial> pending;  // enabled, waiting for the next flush
     std::unordered_map<Rigidbody*, std::unique_ptr<BodyRecord>, BySerial> bodies;
-    std::unordered_map<const GameObject*, Rigidbody*, BySerial> bodyOnObject;  // first enabled body per object
+    std::unordered_map<const GameObject*, Rigidbody*, BySerial>
+        bodyOnObject;  // first enabled body per object
     std::vector<BodyRecord*> dynamicBodies;
     bool anyBodyDirty = false;
+    std::unordered_map<Joint*, std::unique_ptr<JointRecord>, BySerial> joints;
+    bool jointsDirty = false;
 
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs;  // touching after the last step
     struct Exit {
@@ -157,6 +170,11 @@ struct PhysicsWorld::Impl {
     void rebuildBody(BodyRecord& rec);
     void dropBody(BodyRecord& rec);
     void refreshDynamicList();
+    // Joints: made when both bodies move, taken out before either Bullet body goes away.
+    void syncJoints();
+    void unlinkJoints(const btRigidBody* body);
+    void unlink(JointRecord& j);
+    btRigidBody* movingBody(const Rigidbody* rb) const;
     std::unique_ptr<btCollisionShape> makeShape(Proxy& p);
     Rigidbody* bodyFor(const Collider& c, bool controller) const;
     bool wantsPart(const Collider& c, Rigidbody* rb) const;

@@ -30,6 +30,8 @@ inline QualitySettings QualitySettings::of(GraphicsQuality q) {
             s.normalMaps = false;
             break;
         case GraphicsQuality::Medium:
+            // A mid-range phone's share: four fifths of the window, smoothed on the way up.
+            s.resolutionScale = 0.8f;
             break;
         case GraphicsQuality::High:
             s.shadowMapSize = 2048, s.shadowTaps = 9, s.shadowRange = 45, s.anisotropy = 4;

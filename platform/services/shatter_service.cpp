@@ -22,10 +22,10 @@ void BasicShatterService::shatter(GameObject& object) {
         Vec3 out = random.insideUnitSphere();
         piece.transform().setPosition(centre + out * 0.25f);
         piece.transform().setLocalScale(size);
-        dress(piece, object);
         auto& debris = piece.add<ShatterDebris>();
         debris.velocity = out * random.range(2.0f, 5.0f) + Vec3{0, random.range(1.0f, 3.0f), 0};
         debris.spin = random.insideUnitSphere() * 360.0f;
+        dress(piece, object);
         engine_->destroy(piece, kLifetime);
     }
 }

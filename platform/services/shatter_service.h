@@ -35,7 +35,8 @@ public:
     void shatter(GameObject& object) override;
 
 protected:
-    // Gives a fresh piece of `source` its look; the bare service leaves it without one.
+    // Gives a fresh piece of `source` (its flight already set) its look; the bare service leaves
+    // it without one.
     virtual void dress(GameObject& piece, GameObject& source) {
         (void)piece;
         (void)source;

@@ -5,6 +5,7 @@
 #include "platform/kit/exploding_barrel.h"
 #include "platform/kit/land_mine.h"
 #include "platform/kit/thrown_grenade.h"
+#include "platform/services/shake_service.h"
 #include "tests/kit/enemy_fixture.h"
 
 namespace gs::test {
@@ -124,6 +125,33 @@ TEST(ExplodingBarrel, AStampedHitBurnsThenExplodes) {
     EXPECT_TRUE(barrel.exploded());
     ASSERT_EQ(p.hits.size(), 1u);
     EXPECT_FALSE(p.hits[0].second) << "a barrel is no mine";
+}
+
+}  // namespace
+}  // namespace gs::test
+
+namespace gs::test {
+namespace {
+
+TEST(Blast, ShakesTheViewWhenNearAndNotFromAfar) {
+    struct Case {
+        float distance;
+        bool shakes;
+    } cases[] = {{3, true}, {18, true}, {40, false}};
+    for (const Case& c : cases) {
+        ZombieFixture f;
+        f.e().install(std::make_unique<ShakeService>(f.e()));
+        GameObject& cam = f.spawn("Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 1.6f, -c.distance});
+        Blast b;
+        b.radius = 6;
+        detonate(f.e(), b);
+        f.stepFrames(3);
+        auto* shake = f.e().service<ShakeService>();
+        EXPECT_EQ(shake->activeCount() > 0, c.shakes) << c.distance;
+        EXPECT_EQ(length(shake->currentOffset().rotation) > 1e-4f, c.shakes) << c.distance;
+    }
 }
 
 }  // namespace

@@ -83,13 +83,13 @@ class Game {
     this.lines.length = 0;
     await this.page.goto(origin + "/" + query, { waitUntil: "load" });
     if (!started) return;
-    await this.page.waitForFunction(() => window.Module && Module.gameStarted, { timeout: 120000 });
+    await this.page.waitForFunction(() => window.Module && Module.gameStarted, { timeout: 120000, polling: 100 });
     this.cdp ??= await this.page.createCDPSession();
   }
   async reload() {
     this.lines.length = 0;
     await this.page.reload({ waitUntil: "load" });
-    await this.page.waitForFunction(() => window.Module && Module.gameStarted, { timeout: 120000 });
+    await this.page.waitForFunction(() => window.Module && Module.gameStarted, { timeout: 120000, polling: 100 });
   }
   inspect(p) {
     return this.page.evaluate((p) => JSON.parse(Module.ccall("gs_inspect", "string", ["string"], [p])), p);
@@ -179,8 +179,8 @@ const GUN_LIST = "Canvas/GunList";
 const ADVERT = "AdsManager/HouseAdvertCanvas/Advert";
 const ADVERT_CLOSE = ADVERT + "/Close";
 
-// Solo, Play, the day campaign, level 0: up to the gun-selection screen.
-async function toGunSelection(g) {
+// Solo, Play, the day campaign: up to the day levels.
+async function toLevelPage(g) {
   await g.waitShown("Canvas/SoloButton");
   if (await g.shown("Canvas/StoryPanel/CloseStory")) {
     await g.tap("Canvas/StoryPanel/CheckBox");
@@ -194,6 +194,11 @@ async function toGunSelection(g) {
   await g.waitShown("Canvas/ModePage/NextButton");
   await g.tap("Canvas/ModePage/NextButton");
   await g.waitShown("Canvas/LevelPage/DayGrid/Level0");
+}
+
+// On to level 0's gun-selection screen.
+async function toGunSelection(g) {
+  await toLevelPage(g);
   await g.tap("Canvas/LevelPage/DayGrid/Level0");
   await g.waitShown("Canvas/LevelPage/ContinueButton");
   await g.tap("Canvas/LevelPage/ContinueButton");
@@ -263,7 +268,7 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
     assert.ok(boughtGun >= 0, "no locked gun to buy");
     await g.screenshot("04-gun-bought");
     // The store's copy into IndexedDB runs after every write; the page reloads once it is done.
-    await g.page.waitForFunction(() => !Module.storeSync.pending && Module.storeSync.saved > 0, { timeout: 10000 });
+    await g.page.waitForFunction(() => !Module.storeSync.pending && Module.storeSync.saved > 0, { timeout: 10000, polling: 100 });
     const saved = await g.store();
     await g.load();
     assert.deepEqual(await g.store(), saved);
@@ -273,7 +278,24 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
     await g.screenshot("05-gun-kept-after-reload");
   });
 
+  await t.test("a store-page link opens in a new tab and the game stays", async () => {
+    await g.load();
+    await toLevelPage(g);
+    const known = new Set(browser.targets());
+    const opened = browser.waitForTarget((tg) => tg.type() === "page" && !known.has(tg), { timeout: 15000 });
+    await g.tap("Canvas/LevelPage/AdNo1");
+    await g.waitLine("open address https://");
+    const tab = await opened;
+    assert.ok(tab, "no new tab");
+    assert.ok(g.page.url().startsWith(origin));
+    assert.ok(await g.shown("Canvas/LevelPage/DayGrid/Level0"));
+    await (await tab.page())?.close();
+    await g.page.bringToFront();
+  });
+
   await t.test("touches play day level 0: the stick walks while the fire button shoots", async () => {
+    await g.load();
+    await toGunSelection(g);
     await g.tap(`${GUN_LIST}/Gun${boughtGun}`);
     await g.tap("Canvas/StartButton");
     if (await g.shown("Canvas/RecommenedGun/PlayAnyway")) await g.tap("Canvas/RecommenedGun/PlayAnyway");
@@ -336,6 +358,24 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
         }),
     );
     figures.dayLevel0Fps = Math.round(fps * 10) / 10;
+
+    // A hidden tab stops the level's clock and its sound; back in view, both go on.
+    const setHidden = (hidden) =>
+      g.page.evaluate((hidden) => {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+    const clock = async () => (await g.inspect("Canvas/HUD/Timer")).text;
+    await setHidden(true);
+    await sleep(300);
+    const stopped = await clock();
+    await sleep(2500);
+    assert.equal(await clock(), stopped, "the level's clock ran on in a hidden tab");
+    assert.notEqual(await g.page.evaluate(() => Module.SDL2?.audioContext?.state), "running");
+    await setHidden(false);
+    await sleep(2500);
+    assert.notEqual(await clock(), stopped, "the level's clock did not go on");
   });
 
   await t.test("?script=NAME plays one of the game's input scripts", async () => {
@@ -353,7 +393,7 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
       Module.FS.writeFile("/save/settings.db", "these are not the saves you are looking for");
       Module.flushStore();
     });
-    await g.page.waitForFunction(() => !Module.storeSync.pending, { timeout: 10000 });
+    await g.page.waitForFunction(() => !Module.storeSync.pending, { timeout: 10000, polling: 100 });
     await g.load();
     await g.waitShown("Canvas/ConsentPanel/AcceptButton");
     await g.waitLine("is damaged");
@@ -367,7 +407,7 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
   await t.test("once loaded, the game starts with no network", async () => {
     await g.page.waitForFunction(
       async () => (await navigator.serviceWorker.ready) && (await caches.keys()).some((k) => k.startsWith("grimshot-")),
-      { timeout: 30000 },
+      { timeout: 30000, polling: 200 },
     );
     await g.page.setOfflineMode(true);
     await g.load();

@@ -268,7 +268,7 @@ TEST_P(Controls, AHitShowsTheMarkerAndABiteFlashesRedThenFades) {
     GameObject* marker = p.e.activeScene().find(std::string(kHud) + "/HitMarker");
     GameObject* flash = p.e.activeScene().find(std::string(kHud) + "/DamageFlash");
     ASSERT_TRUE(player && marker && flash);
-    EXPECT_EQ(player->hitMarker.get(), marker) << "the HUD hands its marker to the player";
+    EXPECT_EQ(player->hitMarker.get(), marker) << "the player names the HUD's marker";
     EXPECT_FALSE(marker->activeSelf());
     player->UpdateHitTime();  // what a shot that hits calls
     p.fx.stepFrames(1);

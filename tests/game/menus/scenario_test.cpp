@@ -509,3 +509,18 @@ TEST(MenuScenes, TheGraphicsButtonCyclesTheStoredQualityAndTheRendererFollows) {
     applyGraphicsQuality(s.fx.e());
     EXPECT_EQ(renderer->quality(), GraphicsQuality::Medium);
 }
+
+// A gun bought in the shop turns up under the same name on the gun selection screen.
+TEST(MenuScenes, TheShopAndGunSelectionNameEachGunAlike) {
+    Shipped s;
+    ASSERT_TRUE(s.open("Inventory"));
+    std::vector<std::string> shop;
+    for (int n = 0; n < 8; ++n)
+        shop.push_back(textAt(s.fx.e(), "Canvas/InventoryWeapons/Details/Details" + std::to_string(n) + "/Name"));
+    ASSERT_TRUE(s.open("GunSelection"));
+    for (int n = 0; n < 8; ++n) {
+        EXPECT_EQ(textAt(s.fx.e(), "Canvas/GunList/Gun" + std::to_string(n) + "/Name"), shop[n]) << n;
+        s.press("Canvas/GunList/Gun" + std::to_string(n));
+        EXPECT_EQ(textAt(s.fx.e(), "Canvas/GunName"), shop[n]) << n;
+    }
+}
