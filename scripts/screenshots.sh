@@ -22,13 +22,17 @@ run() {  # run NAME ARGS...: one windowed run that ends with a screenshot
   echo "$out/$name.png"
 }
 
-# Levels are shown in play: the script presses the briefing's SKIP and waits three seconds.
-skip="$(cd "$(dirname "$0")/.." && pwd)/assets/scripts/skip_briefing.txt"
+# Levels are shown in play, the chosen gun in hand: the script presses the briefing's SKIP and
+# waits three seconds (day level 6 briefs in two parts, so it presses SKIP twice).
+scripts="$(cd "$(dirname "$0")/.." && pwd)/assets/scripts"
+skip="$scripts/skip_briefing.txt"
 run main_menu --scene MainMenu --frames 240
 run shop --scene Inventory --seconds 2
 run gun_selection --scene GunSelection --seconds 2
 for level in ${DAY_LEVELS:-0 3 6 9}; do
-  run "day_level_$level" --scene GamePlay --set "SelectedLevel=$level" --frames 2000 --script "$skip"
+  script="$skip"
+  [ "$level" = 6 ] && script="$scripts/skip_two_part_briefing.txt"
+  run "day_level_$level" --scene GamePlay --set "SelectedLevel=$level" --frames 2000 --script "$script"
 done
 for level in ${NIGHT_LEVELS:-0 2 4}; do
   run "night_level_$level" --scene "GamePlay NightMode" --set "SelectedLevelNM=$level" --frames 2000 \

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kZombieLayer = 13;
 constexpr int kIgnoredLayer = 11;
+// While the kill bullet flies the world drops to a quarter, then returns over a second and a half.
+constexpr float kKillShotDuck = 0.25f;
+constexpr float kKillShotDuckRelease = 1.5f;
 
 // Kill bullets in flight, kept by the engine they fly in (a service, so a later engine never
 // inherits them). Bullet time is engine-wide, so whichever way the last bullet goes (hit, miss,
@@ -122,7 +125,10 @@ void BulletSlowMotion::onEnable() {
         if (GameObject* model = Bullet.get()) model->transform().setLocalScale(bulletStartScale);
     faceTarget();
     lastPos = transform().position();
-    if (auto* audio = engine().service<AudioSystem>()) audio->setListenerPaused(true);
+    if (auto* audio = engine().service<AudioSystem>()) {
+        audio->setListenerPaused(true);
+        audio->duck(kKillShotDuck);
+    }
     if (AudioSource* source = Audio_Source.get()) source->ignoreListenerPause = true;
 }
 
@@ -255,7 +261,11 @@ void BulletSlowMotion::endFlight(const std::string& logLine) {
 }
 
 void BulletSlowMotion::liftAudioPause() {
-    if (auto* audio = engine().service<AudioSystem>()) audio->setListenerPaused(false);
+    // The world comes back under the hit and swells up again, rather than all at once.
+    if (auto* audio = engine().service<AudioSystem>()) {
+        audio->setListenerPaused(false);
+        audio->releaseDuck(kKillShotDuckRelease);
+    }
 }
 
 }  // namespace gs

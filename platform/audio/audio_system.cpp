@@ -109,9 +109,23 @@ void AudioSystem::detach(AudioListener& l) {
     std::erase(listeners_, &l);
 }
 
+void AudioSystem::duck(float level) {
+    duckGain_ = std::clamp(level, 0.0f, 1.0f);
+    duckRise_ = 0;
+}
+
+void AudioSystem::releaseDuck(float seconds) {
+    duckRise_ = seconds > 0 ? (1 - duckGain_) / seconds : 0;
+    if (seconds <= 0) duckGain_ = 1;
+}
+
 void AudioSystem::endFrame() {
     if (suspended_) return;
     double dt = engine_.clock().unscaledDeltaTime;
+    if (duckRise_ > 0) {
+        duckGain_ = std::min(1.0f, duckGain_ + duckRise_ * static_cast<float>(dt));
+        if (duckGain_ >= 1) duckRise_ = 0;
+    }
     backend_->advance(dt);
     for (std::size_t i = 0; i < sources_.size(); ++i)
         if (AudioSource* s = sources_[i]) s->advance(dt, listenerPaused_);
@@ -144,6 +158,7 @@ void AudioSystem::handVoicesOver() {
         in.minDistance = s->minDistance;
         in.maxDistance = s->maxDistance;
         in.sourcePosition = s->transform().position();
+        if (!s->ignoreListenerPause) in.volume *= duckGain_;
         StereoGain g = spatialGain(in);
         bool running = !s->paused_ && (!listenerPaused_ || s->ignoreListenerPause);
         auto add = [&](const AudioSource::Voice& v, bool loops) {

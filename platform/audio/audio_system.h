@@ -37,6 +37,12 @@ public:
     // Pausing the listener holds every source in place except those that ignore it.
     void setListenerPaused(bool paused) { listenerPaused_ = paused; }
     bool listenerPaused() const { return listenerPaused_; }
+    // Ducking: every source that heeds the listener pause is turned down to `level` at once, so
+    // one moment (the kill shot) stands alone; release() brings them back up over `seconds` of
+    // real time. Sources that ignore the listener pause are never ducked.
+    void duck(float level);
+    void releaseDuck(float seconds);
+    float duckGain() const { return duckGain_; }
     // While suspended (the app is in the background) nothing advances, not even the clock.
     void setSuspended(bool suspended);
     bool suspended() const { return suspended_; }
@@ -80,6 +86,7 @@ private:
     bool listenerPaused_ = false;
     bool suspended_ = false;
     bool logSounds_ = false;
+    float duckGain_ = 1, duckRise_ = 0;  // gain now, and its rise per real second while released
 };
 
 }  // namespace gs

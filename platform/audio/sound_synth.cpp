@@ -119,7 +119,7 @@ void renderLayer(const Json& lj, const std::string& where, int rate, float clipL
                          "frequencyEnd", "vibratoRate", "vibratoDepth", "start",     "length",
                          "gain",         "attack",      "decay",        "sustain",   "release",
                          "curve",        "filter",      "cutoff",       "cutoffEnd", "q",
-                         "drive"});
+                         "drive",        "formants"});
     const float nyquist = rate * 0.5f;
     std::string type = choice(lj, where, "type", "", {"noise", "tone"});
     if (type.empty()) fail(where, "\"type\" must be \"noise\" or \"tone\"");
@@ -158,6 +158,27 @@ void renderLayer(const Json& lj, const std::string& where, int rate, float clipL
                                                : Biquad::Lowpass;
     Biquad bq;
 
+    // Formants: parallel band-passes, how a buzzy source becomes a throat.
+    struct Formant {
+        Biquad bq;
+        float gain;
+    };
+    std::vector<Formant> formants;
+    if (lj.contains("formants")) {
+        const Json& fj = lj["formants"];
+        if (!fj.is_array() || fj.empty() || fj.size() > 5)
+            fail(where, "\"formants\" must be an array of one to five formants");
+        for (std::size_t k = 0; k < fj.size(); ++k) {
+            const std::string fw = where + " formant " + std::to_string(k);
+            onlyKeys(fj[k], fw, {"frequency", "q", "gain"});
+            if (!fj[k].contains("frequency")) fail(fw, "needs a \"frequency\"");
+            Formant f{{}, number(fj[k], fw, "gain", 1, 0, 8)};
+            f.bq.tune(Biquad::Bandpass, number(fj[k], fw, "frequency", 500, 20, nyquist * 0.95f),
+                      number(fj[k], fw, "q", 5, 0.1f, 30), static_cast<float>(rate));
+            formants.push_back(f);
+        }
+    }
+
     // Decided once, not per sample.
     const bool isNoise = type == "noise", filtered = filter != "none";
     const int noiseColor = color == "pink" ? 1 : color == "brown" ? 2 : 0;
@@ -189,6 +210,11 @@ void renderLayer(const Json& lj, const std::string& where, int rate, float clipL
         }
         // Drive first, so the filter also tames the overtones the drive adds.
         if (drive > 0) s = std::tanh(s * (1 + drive)) / std::tanh(1 + drive);
+        if (!formants.empty()) {
+            float sum = 0;
+            for (Formant& f : formants) sum += f.bq.process(s) * f.gain;
+            s = sum;
+        }
         if (filtered) {
             if (i % 32 == 0) bq.tune(kind, sweep(cutoff, cutoffEnd, u), q, static_cast<float>(rate));
             s = bq.process(s);
@@ -207,11 +233,51 @@ void renderLayer(const Json& lj, const std::string& where, int rate, float clipL
     }
 }
 
+// The space a sound is heard in: a few damped feedback delays in parallel, then two all-passes
+// to thicken the echoes into a wash. `time` is how long the tail takes to fall by 60 dB.
+void addTail(const Json& tj, const std::string& where, int rate, std::vector<float>& s) {
+    onlyKeys(tj, where, {"time", "mix", "tone", "predelay", "size"});
+    const float time = number(tj, where, "time", 1, 0.05f, 10);
+    const float mix = number(tj, where, "mix", 0.3f, 0, 2);
+    const float tone = number(tj, where, "tone", 3000, 100, rate * 0.45f);
+    const float predelay = number(tj, where, "predelay", 0.01f, 0, 0.5f);
+    const float size = number(tj, where, "size", 1, 0.2f, 4);  // scales the delay lengths
+    static constexpr float kCombs[] = {0.0297f, 0.0371f, 0.0411f, 0.0437f};
+    static constexpr float kPasses[] = {0.005f, 0.0017f};
+    const float damp = std::exp(-2 * std::numbers::pi_v<float> * tone / rate);
+    std::vector<float> wet(s.size(), 0.0f);
+    const std::size_t pre = static_cast<std::size_t>(predelay * rate);
+    for (float d : kCombs) {
+        const std::size_t n = std::max<std::size_t>(1, static_cast<std::size_t>(d * size * rate));
+        const float g = std::pow(0.001f, d * size / time);
+        std::vector<float> line(n, 0.0f);
+        float low = 0;
+        for (std::size_t i = 0, k = 0; i < s.size(); ++i, k = (k + 1) % n) {
+            float in = i >= pre ? s[i - pre] : 0.0f;
+            float y = line[k];
+            low = y * (1 - damp) + low * damp;
+            line[k] = in + low * g;
+            wet[i] += y * 0.25f;
+        }
+    }
+    for (float d : kPasses) {
+        const std::size_t n = std::max<std::size_t>(1, static_cast<std::size_t>(d * rate));
+        std::vector<float> line(n, 0.0f);
+        for (std::size_t i = 0, k = 0; i < wet.size(); ++i, k = (k + 1) % n) {
+            float b = line[k];
+            float x = wet[i] + b * 0.5f;
+            line[k] = x;
+            wet[i] = b - x * 0.5f;
+        }
+    }
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] += wet[i] * mix;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> synthesizeSound(const Json& j, const std::string& name) {
     const std::string where = "Sound \"" + name + "\"";
-    onlyKeys(j, where, {"about", "sampleRate", "length", "peak", "loopCrossfade", "layers"});
+    onlyKeys(j, where, {"about", "sampleRate", "length", "peak", "loopCrossfade", "layers", "tail"});
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->sampleRate = static_cast<int>(number(j, where, "sampleRate", 22050, 8000, 96000));
@@ -225,6 +291,7 @@ std::shared_ptr<AudioClip> synthesizeSound(const Json& j, const std::string& nam
     int n = 0;
     for (const Json& lj : j["layers"])
         renderLayer(lj, where + " layer " + std::to_string(n++), clip->sampleRate, length, clip->samples);
+    if (j.contains("tail")) addTail(j["tail"], where + " tail", clip->sampleRate, clip->samples);
 
     // A loop folds its tail over its head so the seam does not click.
     auto& s = clip->samples;

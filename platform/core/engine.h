@@ -139,6 +139,9 @@ public:
     // Counts of live bookkeeping, for tests and benchmarks.
     std::size_t routineCount() const;
     std::size_t invokeCount() const { return invokes_.size(); }
+    // Components the frame loop calls each frame (update) and after the updates (lateUpdate).
+    std::size_t updateCount() const { return update_.items.size() - update_.holes; }
+    std::size_t lateUpdateCount() const { return late_.items.size() - late_.holes; }
 
     // --- called by GameObject, Component and Behaviour ---
     void componentEnabled(Component& c);

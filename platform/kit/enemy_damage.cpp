@@ -145,7 +145,7 @@ void EnemyDamage::die(Vec3 attackerPos, bool explosion) {
     for (auto* c : gameObject().getAllInChildren<Collider>(true)) c->setEnabled(false);
     for (auto* rb : gameObject().getAllInChildren<Rigidbody>(true)) rb->isKinematic = true;
 
-    if (!deathSound) deathSound = kitClip(engine(), "zombie_growl");
+    if (!deathSound) deathSound = kitClip(engine(), "zombie_death");
     if (!playOnObject(gameObject(), deathSound)) playAtPoint(engine(), deathSound, transform().position());
 
     // A jointed body falls as a ragdoll; a plain one topples.

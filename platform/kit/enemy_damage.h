@@ -24,7 +24,7 @@ public:
     float slowMotionScale = 0.35f;
     float slowMotionSeconds = 0.8f;  // real seconds
     float fallSeconds = 0.6f;
-    ClipRef deathSound;  // falls back to the library's "zombie_growl"
+    ClipRef deathSound;  // falls back to the library's "zombie_death"
 
     static void reflect(Reflect<EnemyDamage>& r);
 

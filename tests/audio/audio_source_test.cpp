@@ -188,3 +188,56 @@ TEST_F(AudioSourceTest, WaitingTheLengthOfAClipFindsItEnded) {
 }
 
 }  // namespace
+
+// Keeps the last snapshot of voices the audio system handed over, as a device would mix them.
+class RecordingBackend : public AudioBackend {
+public:
+    explicit RecordingBackend(std::vector<VoiceState>& seen) : seen_(seen) {}
+    const char* name() const override { return "recording"; }
+    int sampleRate() const override { return 22050; }
+    bool wantsVoices() const override { return true; }
+    void submit(std::vector<VoiceState>& voices) override { seen_ = voices; }
+    void advance(double) override {}
+    std::uint64_t samplesPlayed() const override { return 0; }
+    void setSuspended(bool) override {}
+
+private:
+    std::vector<VoiceState>& seen_;
+};
+
+TEST(AudioDucking, TheWorldDropsUnderTheKillShotAndSwellsBackOnRelease) {
+    EngineFixture f{0.01f};
+    std::vector<VoiceState> seen;
+    registerAudioClasses();
+    f.e().install(std::make_unique<AudioSystem>(f.e(), std::make_unique<RecordingBackend>(seen)));
+    auto& audio = *f.e().service<AudioSystem>();
+    auto& world = f.spawn("Rain").add<AudioSource>();
+    auto& bullet = f.spawn("KillBullet").add<AudioSource>();
+    world.clip = tone("rain", 5);
+    world.loop = true;
+    bullet.clip = tone("hit", 5);
+    bullet.ignoreListenerPause = true;
+    world.play();
+    bullet.play();
+    auto gainOf = [&](const AudioSource& s) {
+        const ClipRef& c = s.clip;
+        for (const VoiceState& v : seen)
+            if (v.clip == c) return v.gainLeft;
+        return -1.0f;
+    };
+    f.stepSeconds(0.05);
+    EXPECT_FLOAT_EQ(gainOf(world), 1);
+
+    audio.duck(0.25f);
+    f.stepSeconds(0.05);
+    EXPECT_FLOAT_EQ(gainOf(world), 0.25f);
+    EXPECT_FLOAT_EQ(gainOf(bullet), 1) << "what ignores the listener pause is the moment itself";
+
+    audio.releaseDuck(1.0f);
+    f.stepSeconds(0.5);
+    EXPECT_GT(gainOf(world), 0.5f);
+    EXPECT_LT(gainOf(world), 0.75f) << "comes back gradually, not at once";
+    f.stepSeconds(0.6);
+    EXPECT_FLOAT_EQ(gainOf(world), 1);
+    EXPECT_FLOAT_EQ(audio.duckGain(), 1);
+}

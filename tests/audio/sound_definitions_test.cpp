@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <numbers>
 
 #include "platform/audio/sound_synth.h"
 
@@ -22,7 +25,8 @@ TEST(SoundDefinitions, EveryShippedSoundIsAudibleAndSane) {
         ASSERT_NO_THROW(c = synthesizeSoundFile(entry.path().string(), name)) << name;
         EXPECT_EQ(c->name, name);
         EXPECT_GE(c->length(), 0.03f) << name;
-        EXPECT_LE(c->length(), 10.0f) << name;
+        const bool loops = name.ends_with("_loop") || name.starts_with("music_");
+        EXPECT_LE(c->length(), loops ? 25.0f : 10.0f) << name;
         double energy = 0;
         float peak = 0;
         bool finite = true;
@@ -64,6 +68,10 @@ TEST(SoundDefinitions, MalformedDefinitionsNameTheFault) {
         {R"({"length": 0.5, "layers": [{"type": "noise", "freq": 3}]})", "unknown key \"freq\""},
         {R"({"length": 0.5, "layers": [{"type": "noise", "filter": "notch"}]})", "unknown filter \"notch\""},
         {R"({"length": 90, "layers": [{"type": "noise"}]})", "\"length\" must be between"},
+        {R"({"length": 0.5, "tail": {"echo": 1}, "layers": [{"type": "noise"}]})", "tail: unknown key \"echo\""},
+        {R"({"length": 0.5, "layers": [{"type": "tone", "frequency": 90, "formants": [{"q": 4}]}]})",
+         "formant 0: needs a \"frequency\""},
+        {R"({"length": 0.5, "layers": [{"type": "noise", "formants": []}]})", "one to five formants"},
     };
     for (const auto& c : cases) {
         try {
@@ -74,6 +82,88 @@ TEST(SoundDefinitions, MalformedDefinitionsNameTheFault) {
             EXPECT_EQ(what.rfind("Sound \"bad\"", 0), 0u) << what;
             EXPECT_NE(what.find(c.expected), std::string::npos) << what;
         }
+    }
+}
+
+double rms(const AudioClip& c, float from, float to) {
+    std::size_t a = static_cast<std::size_t>(from * c.sampleRate), b = static_cast<std::size_t>(to * c.sampleRate);
+    double e = 0;
+    for (std::size_t i = a; i < b && i < c.samples.size(); ++i) e += double(c.samples[i]) * c.samples[i];
+    return std::sqrt(e / std::max<std::size_t>(1, b - a));
+}
+
+// Strength of one frequency in a stretch of samples (a single DFT bin).
+double power(const AudioClip& c, float hz) {
+    double re = 0, im = 0;
+    for (std::size_t i = 0; i < c.samples.size(); ++i) {
+        double w = 2 * std::numbers::pi * hz * i / c.sampleRate;
+        re += c.samples[i] * std::cos(w), im += c.samples[i] * std::sin(w);
+    }
+    return re * re + im * im;
+}
+
+TEST(SoundDefinitions, ATailRingsOnAfterTheSoundAndDiesAway) {
+    auto click = nlohmann::json::parse(
+        R"({"length": 1.2, "layers": [{"type": "noise", "seed": 3, "length": 0.01, "decay": 0.008, "sustain": 0}]})");
+    auto dry = synthesizeSound(click, "dry");
+    click["tail"] = {{"time", 0.8}, {"mix", 0.5}};
+    auto wet = synthesizeSound(click, "wet");
+    EXPECT_EQ(rms(*dry, 0.1f, 0.3f), 0);
+    const double early = rms(*wet, 0.05f, 0.25f), late = rms(*wet, 0.85f, 1.05f);
+    EXPECT_GT(early, 0.005) << "the space answers the click";
+    EXPECT_LT(late, early / 100) << "and falls by 60 dB over its time, give or take";
+    EXPECT_GT(late, 0) << "without cutting off";
+}
+
+TEST(SoundDefinitions, FormantsLiftTheirBandOutOfABuzz) {
+    auto buzz = nlohmann::json::parse(R"({"length": 0.5, "layers": [{"type": "tone", "wave": "saw", "frequency": 100}]})");
+    auto plain = synthesizeSound(buzz, "plain");
+    buzz["layers"][0]["formants"] = nlohmann::json::parse(R"([{"frequency": 1200, "q": 8}])");
+    auto voiced = synthesizeSound(buzz, "voiced");
+    // A plain saw's harmonics fall with their number; through the formant the 12th outsings the 3rd.
+    EXPECT_GT(power(*plain, 300), 4 * power(*plain, 1200));
+    EXPECT_GT(power(*voiced, 1200), 4 * power(*voiced, 300));
+}
+
+}  // namespace
+
+namespace {
+
+// The first value of `key` anywhere in a prefab.
+const nlohmann::json* findKey(const nlohmann::json& j, const std::string& key) {
+    if (j.is_object()) {
+        if (auto it = j.find(key); it != j.end()) return &*it;
+        for (const auto& [k, v] : j.items())
+            if (const auto* f = findKey(v, key)) return f;
+    } else if (j.is_array()) {
+        for (const auto& v : j)
+            if (const auto* f = findKey(v, key)) return f;
+    }
+    return nullptr;
+}
+
+TEST(SoundDefinitions, EveryGunHasItsOwnShotThatRingsOutAndAReloadThatFitsIt) {
+    const auto prefabs = std::filesystem::path(GS_ASSETS_DIR) / "prefabs" / "weapons";
+    std::set<std::string> shots;
+    for (const char* gun : {"pistol", "double_barrel", "sniper_bolt", "shotgun", "assault_rifle", "smg",
+                            "sniper_semi", "machine_gun"}) {
+        std::ifstream in(prefabs / (std::string(gun) + ".json"));
+        ASSERT_TRUE(in) << gun;
+        const auto prefab = nlohmann::json::parse(in);
+        const auto* fire = findKey(prefab, "fireSnd");
+        const auto* reload = findKey(prefab, "reloadSnd");
+        ASSERT_TRUE(fire && reload) << gun;
+        EXPECT_TRUE(shots.insert(fire->get<std::string>()).second) << gun << " shares its shot";
+
+        auto shot = synthesizeSoundFile((kFolder / (fire->get<std::string>() + ".json")).string(), *fire);
+        const double peak = rms(*shot, 0, 0.02f);
+        EXPECT_GT(rms(*shot, 0.25f, 0.45f), peak / 300) << gun << ": the shot has a tail";
+        EXPECT_LT(rms(*shot, shot->length() - 0.05f, shot->length()), peak / 100) << gun << ": rings out, not cut";
+
+        const auto* time = findKey(prefab, "reloadTime");
+        const float reloadTime = time ? time->get<float>() : 1.75f;
+        auto r = synthesizeSoundFile((kFolder / (reload->get<std::string>() + ".json")).string(), *reload);
+        EXPECT_LE(r->length(), reloadTime + 0.01f) << gun << ": the reload sound outlasts the reload";
     }
 }
 

@@ -35,9 +35,7 @@ class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { journal = &events; }
     void TearDown() override { journal = nullptr; }
-    Probe& probe(GameObject& o, std::string name) {
-        return o.add<Probe>(std::move(name));
-    }
+    Probe& probe(GameObject& o, std::string name) { return o.add<Probe>(std::move(name)); }
     std::vector<std::string> events;
     EngineFixture f{0.02f};  // one fixed step per frame
 };
@@ -50,8 +48,8 @@ TEST_F(LifecycleTest, OrderAcrossAHierarchy) {
     EXPECT_EQ(events, (std::vector<std::string>{"P.awake", "P.onEnable", "C.awake", "C.onEnable"}));
     events.clear();
     f.stepFrames(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"P.start", "C.start", "P.fixedUpdate", "C.fixedUpdate", "P.update",
-                                                "C.update", "P.lateUpdate", "C.lateUpdate"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"P.start", "C.start", "P.fixedUpdate", "C.fixedUpdate",
+                                                "P.update", "C.update", "P.lateUpdate", "C.lateUpdate"}));
     events.clear();
     parent.setActive(false);
     EXPECT_EQ(events, (std::vector<std::string>{"P.onDisable", "C.onDisable"}));
@@ -105,10 +103,18 @@ TEST_F(LifecycleTest, DestroyAfterADelayTakesEffectThen) {
 
 TEST_F(LifecycleTest, ClassWithoutUpdateIsDroppedFromTheFrameList) {
     struct Quiet : Behaviour {};
-    auto& o = f.spawn("Quiet");
-    o.add<Quiet>();
-    f.stepFrames(2);  // first call tells the engine the class does not override update
-    SUCCEED();
+    struct Busy : Behaviour {
+        int updates = 0;
+        void update() override { ++updates; }
+    };
+    const std::size_t before = f.e().updateCount(), lateBefore = f.e().lateUpdateCount();
+    auto& busy = f.spawn("Busy").add<Busy>();
+    f.spawn("Quiet").add<Quiet>();
+    f.stepFrames(2);  // the first call tells the engine Quiet does not override update
+    EXPECT_EQ(f.e().updateCount(), before + 1) << "Quiet left the frame list, Busy stayed";
+    EXPECT_EQ(f.e().lateUpdateCount(), lateBefore) << "neither overrides lateUpdate";
+    f.stepFrames(3);
+    EXPECT_EQ(busy.updates, 5);
 }
 
 TEST_F(LifecycleTest, FixedStepFollowsTheTimeScale) {

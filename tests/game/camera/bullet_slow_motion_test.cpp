@@ -218,6 +218,7 @@ TEST(BulletSlowMotion, HitBoxPaysOnceHandsOverAndKeepsEasingUntilItGoes) {
     b.Bullet = &model;
     k.stepFrames(2);
     const float before = k.scale();
+    EXPECT_LT(k.audio->duckGain(), 0.5f) << "the world is ducked under the flight";
     GameObject& zombie = k.other("Head", 13, "HitBox");
 
     b.onTriggerEnter(*zombie.get<BoxCollider>());
@@ -231,9 +232,12 @@ TEST(BulletSlowMotion, HitBoxPaysOnceHandsOverAndKeepsEasingUntilItGoes) {
     EXPECT_FALSE(trail.activeSelf());
     EXPECT_FALSE(box.enabled());
     EXPECT_FALSE(k.audio->listenerPaused());
+    const float duckedAtHit = k.audio->duckGain();
+    EXPECT_LT(duckedAtHit, 0.5f) << "and comes back under the hit, not at once";
 
     k.stepFrames(20);
     EXPECT_GT(k.scale(), before);  // still easing while the bullet lingers
+    EXPECT_GT(k.audio->duckGain(), duckedAtHit);
     EXPECT_EQ(BulletSlowMotion::liveCount(k.e()), 1);
     k.stepSeconds(2);
     EXPECT_EQ(BulletSlowMotion::liveCount(k.e()), 0);
