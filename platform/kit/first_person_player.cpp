@@ -1,6 +1,7 @@
 #include "platform/kit/first_person_player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/kit/aim_pivot.h"
 #include "platform/kit/ammo_counter.h"
@@ -33,6 +34,7 @@ void FirstPersonPlayer::reflect(Reflect<FirstPersonPlayer>& r) {
     r.field("hitMarker", &FirstPersonPlayer::hitMarker);
     r.field("damageFlash", &FirstPersonPlayer::damageFlash);
     r.field("damageFlashDuration", &FirstPersonPlayer::damageFlashDuration);
+    r.field("lowHealthShare", &FirstPersonPlayer::lowHealthShare);
     r.field("innerCamera", &FirstPersonPlayer::innerCamera);
     r.field("ammoUiObj", &FirstPersonPlayer::ammoUiObj);
     r.field("canvasObj", &FirstPersonPlayer::canvasObj);
@@ -119,17 +121,23 @@ void FirstPersonPlayer::UpdateHitTime() {
     hitTime_ = static_cast<float>(time().time);
 }
 
-// Strongest at the bite, gone after damageFlashDuration.
+// Strongest at the bite, gone after damageFlashDuration; while health is low it beats like a
+// pulse, a little over once a second, until the player heals or dies.
 void FirstPersonPlayer::showDamageFlash() {
     GameObject* flash = damageFlash.get();
     if (!flash) return;
-    float since = static_cast<float>(time().time) - damageTime_;
-    bool show = damageFlashDuration > 0 && since >= 0 && since < damageFlashDuration;
+    const float now = static_cast<float>(time().time);
+    float since = now - damageTime_;
+    bool bitten = damageFlashDuration > 0 && since >= 0 && since < damageFlashDuration;
+    bool low = hitPoints > 0 && !deathHandled_ && hitPoints < lowHealthShare * maximumHitPoints;
+    bool show = bitten || low;
     if (flash->activeSelf() != show) flash->setActive(show);
     auto* image = flash->get<Image>();
     if (!show || !image) return;
     if (flashAlpha_ < 0) flashAlpha_ = image->color.a;
-    image->color.a = flashAlpha_ * (1 - since / damageFlashDuration);
+    float fade = bitten ? 1 - since / damageFlashDuration : 0;
+    float beat = low ? 0.3f + 0.25f * std::sin(now * 7.5f) : 0;
+    image->color.a = flashAlpha_ * std::max(fade, beat);
 }
 
 void FirstPersonPlayer::applyDamage(float amount, bool fromMine) {

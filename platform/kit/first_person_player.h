@@ -31,6 +31,7 @@ public:
     bool showAmmo = true;
     float hitMarkerDuration = 0.2f;    // seconds the hit marker shows after a hit
     float damageFlashDuration = 0.4f;  // seconds the red flash takes to fade after a bite
+    float lowHealthShare = 0.3f;        // below this share of full health the red edge pulses
 
     // Scene objects. The weapons take their ammunition counter from `ammoUiObj` and show
     // `canvasObj` when readied.

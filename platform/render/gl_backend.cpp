@@ -363,12 +363,13 @@ public:
         sprite_.set("uAtlas", 0);
         std::vector<SpriteVertex>& batch = sprites_;
         batch.clear();
-        int mode = -1;
+        int mode = -1, shape = 0;
         float fill = 2, start = 0;
         bool clockwise = true;
         auto flush = [&] {
             if (batch.empty()) return;
             sprite_.set("uMode", mode);
+            sprite_.set("uShape", shape);
             sprite_.set("uFill", fill);
             sprite_.set("uFillStart", start);
             sprite_.set("uFillClockwise", clockwise ? 1.0f : 0.0f);
@@ -378,10 +379,10 @@ public:
         for (auto& q : list.quads) {
             int m = q.textured ? 2 : 0;
             float f = q.radial ? std::clamp(q.radialFill, 0.0f, 1.0f) : 2.0f;
-            if (m != mode || f != fill ||
+            if (m != mode || f != fill || q.shape != shape ||
                 (q.radial && (q.radialStart != start || q.radialClockwise != clockwise))) {
                 flush();
-                mode = m, fill = f, start = q.radialStart, clockwise = q.radialClockwise;
+                mode = m, fill = f, start = q.radialStart, clockwise = q.radialClockwise, shape = q.shape;
             }
             // Invisible quads (touch areas) would only shade pixels the shader then throws away.
             if ((q.radial && f <= 0) || q.color.a <= 0.002f) continue;
@@ -619,6 +620,7 @@ private:
         glUseProgram(sprite_.id);
         sprite_.set("uViewProjection", viewProjection);
         sprite_.set("uFill", 2.0f);
+        sprite_.set("uShape", 0);
         Mat4 camToWorld = glm::inverse(pass.view);
         Vec3 right = Vec3(camToWorld[0]), up = Vec3(camToWorld[1]);
         std::vector<SpriteVertex>& v = sprites_;

@@ -366,13 +366,104 @@ in vec4 vColor;
 in vec2 vUv;
 in vec2 vLocal;
 uniform int uMode;  // 0 flat, 1 soft round particle, 2 font atlas alpha
+uniform int uShape;  // 0 the whole quad, 1 disc, 2 ring, 3 vignette, 10 and up the icons (iconDistance)
 uniform sampler2D uAtlas;
 uniform float uFill;  // radial fill share; > 1 when not radial
 uniform float uFillStart;  // turns clockwise from the top
 uniform float uFillClockwise;
 out vec4 fragColor;
+
+// Signed distances in the quad's -1..1 square: below zero inside.
+float segment(vec2 p, vec2 a, vec2 b, float w) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h) - w;
+}
+float box(vec2 p, vec2 c, vec2 h) {
+    vec2 d = abs(p - c) - h;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+float ring(vec2 p, float r, float w) { return abs(length(p) - r) - w; }
+float chevron(vec2 p, vec2 a, vec2 tip, vec2 b, float w) {
+    return min(segment(p, a, tip, w), segment(p, tip, b, w));
+}
+
+// The control icons, drawn as line art so they stay sharp at any screen size.
+float iconDistance(int icon, vec2 p) {
+    if (icon == 1) {  // fire: a round standing on its rim
+        float d = box(p, vec2(0.0, -0.2), vec2(0.22, 0.38));
+        d = min(d, max(length(vec2(p.x, (p.y - 0.18) * 0.5)) - 0.22, 0.18 - p.y));
+        return min(d, box(p, vec2(0.0, -0.66), vec2(0.28, 0.07)));
+    }
+    if (icon == 2) {  // reload: a circling arrow
+        float a = atan(p.y, p.x);
+        float d = ring(p, 0.55, 0.09);
+        if (a > 0.25 && a < 1.25) d = max(d, 0.2);
+        vec2 e = vec2(cos(1.25), sin(1.25)) * 0.55;
+        return min(d, chevron(p, e + vec2(0.3, 0.18), e, e + vec2(0.22, -0.26), 0.09));
+    }
+    if (icon == 3)  // jump: an arrow up off a line
+        return min(chevron(p, vec2(-0.5, -0.05), vec2(0.0, 0.45), vec2(0.5, -0.05), 0.1),
+                   segment(p, vec2(-0.5, -0.5), vec2(0.5, -0.5), 0.09));
+    if (icon == 4)  // crouch: an arrow down onto a line
+        return min(chevron(p, vec2(-0.5, 0.45), vec2(0.0, -0.05), vec2(0.5, 0.45), 0.1),
+                   segment(p, vec2(-0.5, -0.5), vec2(0.5, -0.5), 0.09));
+    if (icon == 5) {  // grenade: a body, its lever and pin ring
+        float d = length(p - vec2(0.0, -0.18)) - 0.5;
+        d = min(d, box(p, vec2(0.12, 0.42), vec2(0.24, 0.08)));
+        return min(d, ring(p - vec2(-0.32, 0.5), 0.14, 0.05));
+    }
+    if (icon == 6) {  // zoom: a scope reticle
+        float d = ring(p, 0.62, 0.07);
+        d = min(d, segment(p, vec2(0.0, -0.62), vec2(0.0, 0.62), 0.035));
+        d = min(d, segment(p, vec2(-0.62, 0.0), vec2(0.62, 0.0), 0.035));
+        return min(d, length(p) - 0.12);
+    }
+    if (icon == 7) {  // weapon switch: two arrows, one each way
+        float d = segment(p, vec2(-0.6, 0.28), vec2(0.55, 0.28), 0.08);
+        d = min(d, chevron(p, vec2(0.3, 0.53), vec2(0.58, 0.28), vec2(0.3, 0.03), 0.08));
+        d = min(d, segment(p, vec2(0.6, -0.28), vec2(-0.55, -0.28), 0.08));
+        return min(d, chevron(p, vec2(-0.3, -0.03), vec2(-0.58, -0.28), vec2(-0.3, -0.53), 0.08));
+    }
+    if (icon == 8)  // pause: two bars
+        return min(box(p, vec2(-0.25, 0.0), vec2(0.11, 0.5)), box(p, vec2(0.25, 0.0), vec2(0.11, 0.5)));
+    if (icon == 9)  // run: a double chevron forward
+        return min(chevron(p, vec2(-0.55, 0.45), vec2(-0.1, 0.0), vec2(-0.55, -0.45), 0.1),
+                   chevron(p, vec2(0.0, 0.45), vec2(0.45, 0.0), vec2(0.0, -0.45), 0.1));
+    if (icon == 10) {  // fire mode: three rounds in a row
+        float d = box(p, vec2(-0.4, -0.1), vec2(0.1, 0.35));
+        d = min(d, box(p, vec2(0.0, -0.1), vec2(0.1, 0.35)));
+        d = min(d, box(p, vec2(0.4, -0.1), vec2(0.1, 0.35)));
+        d = min(d, length(p - vec2(-0.4, 0.3)) - 0.1);
+        d = min(d, length(p - vec2(0.0, 0.3)) - 0.1);
+        return min(d, length(p - vec2(0.4, 0.3)) - 0.1);
+    }
+    return length(p) - 1.0;
+}
+
 void main() {
     vec4 c = vColor;
+    if (uShape > 0) {
+        vec2 p = vLocal;
+        float aa = max(fwidth(p.x), 1e-4) * 1.2;
+        float r = length(p);
+        float d = uShape == 1 ? r - 1.0 : uShape == 2 ? ring(p, 0.94, 0.06) : uShape == 3 ? -1.0
+                                                                        : iconDistance(uShape - 10, p);
+        float cover = clamp(0.5 - d / aa, 0.0, 1.0);
+        if (uShape == 1) {
+            // A button: the face, lit a little towards its rim.
+            float rim = smoothstep(0.84 - aa, 0.88, r);
+            c.rgb = mix(c.rgb, vec3(1.0), rim * 0.35);
+            c.a = mix(c.a, min(1.0, c.a * 1.6 + 0.1), rim);
+        } else if (uShape == 2) {
+            // A stick's well: a faint face inside a clear rim.
+            cover = max(cover, step(r, 0.9) * 0.35);
+        } else if (uShape == 3) {
+            // A vignette: clear in the middle, deepest in the corners.
+            cover = smoothstep(0.35, 1.35, r);
+        }
+        c.a *= cover;
+    }
     if (uMode == 1) {
         float r = length(vLocal);
         c.a *= clamp(1.0 - r, 0.0, 1.0) * 1.5;

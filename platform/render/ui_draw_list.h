@@ -17,6 +17,9 @@ struct UiQuad {
     float radialStart = 0;
     bool radialClockwise = true;
     bool radial = false;
+    // Drawn within the quad: 0 fills it, 1 a disc, 2 a ring, 3 a vignette, 10 and up one of the control icons
+    // (UiPainter names them).
+    int shape = 0;
 };
 
 struct UiDrawList {

@@ -1,6 +1,8 @@
 #include "platform/render/ui_painter.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/render/font_atlas.h"
@@ -18,9 +20,25 @@ Color mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// Sprites the painter draws as shapes of their own: "round" a button face, "ring" a stick's
+// well, "vignette" a screen darkened towards its edges, and the control icons (white line art, tinted by the Image).
+int spriteShape(std::string_view sprite) {
+    static constexpr std::string_view icons[] = {"icon_fire",   "icon_reload", "icon_jump",  "icon_crouch",
+                                                 "icon_grenade", "icon_zoom",  "icon_switch", "icon_pause",
+                                                 "icon_run",    "icon_mode"};
+    if (sprite.empty()) return 0;
+    if (sprite == "round") return 1;
+    if (sprite == "ring") return 2;
+    if (sprite == "vignette") return 3;
+    for (std::size_t i = 0; i < std::size(icons); ++i)
+        if (sprite == icons[i]) return 11 + int(i);
+    return 0;
+}
+
 void paintImage(const Image& img, ScreenRect r, Color c, UiDrawList& out) {
     UiQuad q;
     q.min = r.min, q.max = r.max, q.color = c;
+    q.shape = spriteShape(img.sprite);
     if (img.type == ImageType::Filled) {
         float f = img.fillAmount();
         if (f <= 0) return;

@@ -14,6 +14,9 @@
 #include "platform/input/virtual_stick.h"
 #include "platform/kit/first_person_player.h"
 #include "platform/kit/player_arsenal.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/renderer.h"
+#include "platform/render/ui_painter.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -200,6 +203,45 @@ TEST_P(Controls, OnScreenButtonsNeverOverlapAndTheStickShowsTheThumb) {
 INSTANTIATE_TEST_SUITE_P(GameplayScenes, Controls, ::testing::Values("GamePlay", "GamePlay NightMode"),
                          [](const auto& info) { return info.index == 0 ? "Day" : "Night"; });
 
+// On a 16:9, a tall 19.5:9 and a 4:3 phone every on-screen button stays on the screen, clear of
+// the others, and draws as a round face with an icon on it.
+TEST_P(Controls, EveryButtonIsARoundFaceWithAnIconOnEveryScreenShape) {
+    Play p(GetParam());
+    ASSERT_NE(p.level, nullptr);
+    auto* window = dynamic_cast<NullRenderBackend*>(&p.e.service<Renderer>()->backend());
+    ASSERT_NE(window, nullptr);
+    for (Vec2 screen : {Vec2(1280, 720), Vec2(2340, 1080), Vec2(1024, 768)}) {
+        window->setSize(screen);
+        p.fx.stepFrames(2);
+        auto controls = hudControls(p.e);
+        ASSERT_GE(controls.size(), 8u);
+        UiDrawList drawn;
+        paintUi(p.e, drawn);
+        auto drawnAs = [&](const ScreenRect& r, auto&& wanted) {
+            for (const UiQuad& q : drawn.quads)
+                if (wanted(q.shape) && q.min.x >= r.min.x - 0.5f && q.max.x <= r.max.x + 0.5f &&
+                    q.min.y >= r.min.y - 0.5f && q.max.y <= r.max.y + 0.5f && q.color.a > 0.05f)
+                    return true;
+            return false;
+        };
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const auto& [path, r] = controls[i];
+            EXPECT_GE(r.min.x, 0.0f) << screen.x << "x" << screen.y << " " << path << " runs off the left";
+            EXPECT_LE(r.max.x, screen.x) << screen.x << "x" << screen.y << " " << path << " runs off the right";
+            EXPECT_GE(r.min.y, 0.0f) << screen.x << "x" << screen.y << " " << path << " runs off the bottom";
+            EXPECT_LE(r.max.y, screen.y) << screen.x << "x" << screen.y << " " << path << " runs off the top";
+            // The weapon slots keep their square frames.
+            if (path.find("/WeaponButton") == std::string::npos) {
+                EXPECT_TRUE(drawnAs(r, [](int s) { return s == 1; })) << path << " has a round face";
+                EXPECT_TRUE(drawnAs(r, [](int s) { return s > 10; })) << path << " has an icon";
+            }
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(overlap(r, controls[j].second))
+                    << screen.x << "x" << screen.y << " " << path << " overlaps " << controls[j].first;
+        }
+    }
+}
+
 TEST_P(Controls, TheHudHidesUnderTheFailDialogAndTheMouseGoesFree) {
     Play p(GetParam());
     ASSERT_NE(p.level, nullptr);
@@ -247,4 +289,19 @@ TEST_P(Controls, AHitShowsTheMarkerAndABiteFlashesRedThenFades) {
     p.fx.stepFrames(1);
     EXPECT_TRUE(flash->activeInHierarchy());
     EXPECT_NEAR(flash->get<Image>()->color.a, strong, 0.05f);
+
+    // Badly hurt, the red edge stays and beats; healed, it goes.
+    player->applyDamage(player->hitPoints - 0.2f * player->maximumHitPoints);
+    float faintest = 1, deepest = 0;
+    for (int i = 0; i < 120; ++i) {
+        p.fx.stepFrames(1);
+        ASSERT_TRUE(flash->activeInHierarchy()) << "frame " << i << ": low health keeps the red edge";
+        faintest = std::min(faintest, flash->get<Image>()->color.a);
+        deepest = std::max(deepest, flash->get<Image>()->color.a);
+    }
+    EXPECT_GT(deepest - faintest, 0.1f) << "and it pulses";
+    EXPECT_GT(faintest, 0.0f);
+    player->heal(player->maximumHitPoints);
+    p.fx.stepSeconds(0.5);
+    EXPECT_FALSE(flash->activeSelf()) << "healed, the edge clears";
 }
