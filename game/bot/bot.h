@@ -24,7 +24,7 @@ enum class BotCampaign { Day, Night };
 struct BotOptions {
     std::vector<BotCampaign> campaigns{BotCampaign::Day, BotCampaign::Night};
     int level = -1;    // play only this level of the (first) campaign, then stop
-    int restarts = 4;  // restarts of a lost level before the bot gives up
+    int restarts = 2;  // restarts of a lost level before the bot gives up
 };
 
 class Bot : public Subsystem {
