@@ -68,7 +68,7 @@ const char* const kUsage =
     "  --replay FILE    play a recording made with --record (to its end unless --frames or\n"
     "                   --seconds say otherwise)\n"
     "  --until TEXT     stop the run once a log line contains TEXT\n"
-    "  --inspect SPEC   when the run ends, print a value of a live object as\n"
+    "  --inspect WHAT   when the run ends, print a value of a live object as\n"
     "                   PATH:Component.field = VALUE (JSON), e.g. --inspect\n"
     "                   \"Player:FirstPersonPlayer.hitPoints\"; repeatable\n"
     "  --log-sounds     log each sound as it starts: sound \"CLIP\" from OBJECT/PATH\n"
@@ -102,7 +102,7 @@ struct Options {
     bool bot = false;
     std::optional<std::string> botCampaign;
     std::optional<int> botLevel;
-    std::vector<gs::InspectSpec> inspects;
+    std::vector<gs::InspectQuery> inspects;
     bool logSounds = false;
     gs::RenderOptions render;
 };
@@ -211,12 +211,12 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
             o.botLevel = static_cast<int>(n);
         } else if (a == "--inspect") {
             if (!value(v)) return false;
-            auto spec = gs::parseInspectSpec(v, error);
-            if (!spec) {
+            auto query = gs::parseInspectQuery(v, error);
+            if (!query) {
                 error = "--inspect " + error;
                 return false;
             }
-            o.inspects.push_back(std::move(*spec));
+            o.inspects.push_back(std::move(*query));
         } else if (a == "--log-sounds") {
             o.logSounds = true;
         } else if (a == "--fullscreen") {
@@ -448,12 +448,12 @@ int main(int argc, char** argv) {
                   engine.clock().time);
     engine.log(summary);
     // The inspected values as the run left them; one that is not there says why.
-    for (auto& spec : opt.inspects) {
-        auto value = gs::inspectValue(engine, spec, error);
+    for (auto& query : opt.inspects) {
+        auto value = gs::inspectValue(engine, query, error);
         if (value)
-            std::printf("%s = %s\n", spec.text.c_str(), value->c_str());
+            std::printf("%s = %s\n", query.text.c_str(), value->c_str());
         else
-            std::printf("%s: %s\n", spec.text.c_str(), error.c_str());
+            std::printf("%s: %s\n", query.text.c_str(), error.c_str());
     }
     if (opt.screenshot) {
         auto* renderer = engine.service<gs::Renderer>();

@@ -9,13 +9,13 @@
 
 namespace gs {
 
-std::optional<InspectSpec> parseInspectSpec(const std::string& text, std::string& error) {
+std::optional<InspectQuery> parseInspectQuery(const std::string& text, std::string& error) {
     auto colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0) {
         error = "\"" + text + "\" needs the form PATH:Component.field";
         return std::nullopt;
     }
-    InspectSpec s;
+    InspectQuery s;
     s.text = text;
     s.path = text.substr(0, colon);
     std::string rest = text.substr(colon + 1);
@@ -79,27 +79,27 @@ const Json* walk(const Json& value, const std::string& steps, std::string& error
 
 }  // namespace
 
-std::optional<std::string> inspectValue(Engine& engine, const InspectSpec& spec, std::string& error) {
-    GameObject* object = engine.activeScene().find(spec.path);
-    if (!object) object = engine.persistentScene().find(spec.path);
+std::optional<std::string> inspectValue(Engine& engine, const InspectQuery& query, std::string& error) {
+    GameObject* object = engine.activeScene().find(query.path);
+    if (!object) object = engine.persistentScene().find(query.path);
     if (!object) {
-        error = "no object \"" + spec.path + "\"";
+        error = "no object \"" + query.path + "\"";
         return std::nullopt;
     }
     Component* component = nullptr;
     for (auto& c : object->components()) {
         const ClassInfo* info = c->classInfo();
-        if (info && (info->name == spec.component || info->isA(spec.component))) {
+        if (info && (info->name == query.component || info->isA(query.component))) {
             component = c.get();
             break;
         }
     }
     if (!component) {
-        error = "no " + spec.component + " on \"" + spec.path + "\"";
+        error = "no " + query.component + " on \"" + query.path + "\"";
         return std::nullopt;
     }
     std::string steps;
-    std::string name = leadingName(spec.field, steps);
+    std::string name = leadingName(query.field, steps);
     const FieldInfo* field = component->classInfo()->findField(name);
     if (!field) {
         error = "no field \"" + name + "\" of " + component->classInfo()->name;

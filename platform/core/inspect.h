@@ -9,7 +9,7 @@ namespace gs {
 
 class Engine;
 
-struct InspectSpec {
+struct InspectQuery {
     std::string text;       // as given
     std::string path;       // object path from a root
     std::string component;  // class name (a registered base class names its subclasses too)
@@ -18,10 +18,10 @@ struct InspectSpec {
 
 // Splits the text at its last ':' and the first '.' after it; nullopt with `error` set when a
 // part is missing.
-std::optional<InspectSpec> parseInspectSpec(const std::string& text, std::string& error);
+std::optional<InspectQuery> parseInspectQuery(const std::string& text, std::string& error);
 
 // The value as JSON text (a string quoted, a reference as its path), or nullopt with `error`
 // naming what was not found. Looks in the active scene, then in the objects kept across loads.
-std::optional<std::string> inspectValue(Engine& engine, const InspectSpec& spec, std::string& error);
+std::optional<std::string> inspectValue(Engine& engine, const InspectQuery& query, std::string& error);
 
 }  // namespace gs
