@@ -24,9 +24,6 @@ const std::map<std::string, std::string> kUnplaced = {
     {"ArrowProjectile", "the bow's arrow; the arsenal carries no bow"},
     {"BetHandler", "no shipped menu uses it yet"},
     {"BreakableProp", "no shipped level uses it yet"},
-    {"BulletMoveScript",
-     "a plain straight mover: the kill bullet flies by its step, and nothing else in the levels flies "
-     "straight on its own"},
     {"BulletSlowMotionByRayCast",
      "a second, physics-pushed kill bullet: the input layer's bullet template carries BulletSlowMotion, and "
      "two kill bullets would hand one hit back twice"},
