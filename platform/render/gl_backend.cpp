@@ -553,6 +553,9 @@ private:
             RenderTextureRef tex = m.getTexture("_MainTexture");
             GlTarget* t = tex ? live(tex->gpu.get()) : nullptr;
             GLuint id = t ? (t->color ? t->color : t->depth) : 0;
+            // An effect painted from a file (the muzzle flash) keeps its colours as drawn.
+            if (!t)
+                if (const Texture* image = m.getImage("_MainTexture")) id = imageOf(*image, false, false);
             p.set("uHasTexture", id ? 1 : 0);
             if (&p == &unlit_) p.set("uDepthTexture", t && !t->color ? 1 : 0);
             bindTexture(id);
