@@ -61,13 +61,25 @@ TEST(Campaign, BotWinsBothCampaignsFromAFreshStore) {
     EXPECT_GE(g.store->getInt(keys::Medals), 10);
 
     // The balance the screens showed: it starts at the fresh store's, grows by at least each won
-    // level's total (kill rewards come on top) once the guns it bought are added back, and the
-    // last one shown is the stored cash.
+    // level's total (kill rewards come on top) once the guns and upgrades it bought are added
+    // back, and the last one shown is the stored cash. Each upgrade press names the balance
+    // before it, so what the presses took shows as a fall between them.
     long first = -1, shown = -1, totals = 0, earned = 0;
     for (const std::string& l : lines) {
         if (long total = numberAfter(l, ", total "); total >= 0) totals += total;
         if (l.rfind("bot: bought gun ", 0) == 0)
-            if (long price = numberAfter(l, " for "); price >= 0) earned += price;
+            if (long price = numberAfter(l, " for "); price >= 0) {
+                earned += price;
+                if (long cash = numberAfter(l, ", cash "); cash >= 0 && shown >= 0) {
+                    earned += cash - shown;
+                    shown = cash;
+                }
+            }
+        if (l.rfind("bot: upgraded gun ", 0) == 0)
+            if (long cash = numberAfter(l, ", cash "); cash >= 0 && shown >= 0) {
+                if (cash > shown) earned += cash - shown;
+                shown = cash;
+            }
         if (long cash = numberAfter(l, "bot: cash "); cash >= 0) {
             if (first < 0) first = cash;
             if (shown >= 0) earned += cash - shown;
