@@ -153,6 +153,17 @@ TEST(ShippedViewModels, EveryGunIsHeldByTwoArmsThatLeaveThePicture) {
             EXPECT_TRUE(v.y < 0 || v.x < 0 || v.x > 1 || v.z < s.weaponCamera->nearClipPlane)
                 << "the forearm leaves the picture: " << v.x << ", " << v.y << ", " << v.z;
         }
+        if (gun == 0) {
+            // The knife and the grenade are held in one sleeved hand.
+            for (int slot : {1, 10}) {
+                auto* w = dynamic_cast<WeaponBehavior*>(s.arsenal->weaponAt(slot));
+                ASSERT_TRUE(w && w->weaponMesh) << "slot " << slot;
+                int held = 0;
+                for (MeshRenderer* mr : w->weaponMesh->getAllInChildren<MeshRenderer>(true))
+                    held += mr->mesh == "weapon_arm";
+                EXPECT_EQ(held, 1) << "slot " << slot;
+            }
+        }
         // A reload moves the gun; the arms go with it.
         Transform& eye = s.weaponCamera->transform();
         Transform& hand = arms[0]->transform();
