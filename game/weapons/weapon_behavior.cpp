@@ -586,8 +586,12 @@ void WeaponBehavior::start() {
         muzzle->transform().setLocalEulerAngles({0, 0, 0});
         origin = muzzle->transform().position() - muzzle->transform().forward() * shotOriginDist;
     }
-    if (GameObject* muzzle = muzzleFlash.get()) FPmuzzleRenderer = muzzle->get<MeshRenderer>();
+    if (GameObject* muzzle = muzzleFlash.get()) {
+        FPmuzzleRenderer = muzzle->get<MeshRenderer>();
+        muzzleFlashScale = muzzle->transform().localScale();
+    }
     if (GameObject* lightObj = muzzleLightObj.get()) muzzleLightComponent = lightObj->get<Light>();
+    if (Light* l = muzzleLightComponent.get()) muzzleLightPeak = l->intensity;
     if (muzzleSmokeParticles) muzzleSmokeComponent = muzzleSmokeParticles.get();
     wired_ = true;
     if (unarmed) return;

@@ -231,6 +231,8 @@ public:
     float muzzleLightReduction = 100;
     Ref<MeshRenderer> FPmuzzleRenderer, TPmuzzleRenderer, muzzleRendererComponent;
     Ref<Light> muzzleLightComponent;
+    float muzzleLightPeak = 0;    // the light's authored intensity, which each shot lights it to
+    Vec3 muzzleFlashScale{1};     // the flash's authored size, varied shot by shot
     Ref<ParticleSystem> muzzleSmokeComponent;
     Ref<GameObject> thirdPersonSmokePos;
     bool muzzActive = true;
