@@ -90,8 +90,13 @@ TEST(ReviveScenario, AWatchedVideoRevivesOnceAndTheNextFailureOffersNothing) {
     failByTime();
     ASSERT_TRUE(dialog->activeInHierarchy());
     ASSERT_TRUE(offer->activeInHierarchy());
+    Button* reviveButton = g.find("Canvas/LevelFailedDialog/ReviveOffer/ReviveButton")->get<Button>();
     ASSERT_TRUE(g.click("Canvas/LevelFailedDialog/ReviveOffer/ReviveButton"));
     ASSERT_NE(g.network->showing(), nullptr) << "the house video is on screen";
+    // A second tap while the video comes up asks for no second one.
+    EXPECT_FALSE(reviveButton->isInteractable());
+    g.fx.stepSeconds(2.1);
+    EXPECT_TRUE(reviveButton->interactable) << "usable again two seconds on";
     EXPECT_TRUE(g.find("AdsManager/HouseAdvertCanvas/Advert")->activeInHierarchy());
 
     for (int i = 0; i < 60 * 6 && AdsManager::Instance->isRevivevideo; ++i) g.fx.stepFrames(1);
