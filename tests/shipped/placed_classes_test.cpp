@@ -30,7 +30,6 @@ const std::map<std::string, std::string> kUnplaced = {
     {"CamRotateandZoom", "no shipped level uses it yet"},
     {"CharacterIK", "no shipped level uses it yet"},
     {"DeathOnCollide", "no shipped level uses it yet"},
-    {"EdgeClimbTriggerActivate", "no shipped level uses it yet"},
     {"Graphic", "a base of the UI widgets: placed as Image, Text and the rest, never alone"},
     {"Joint", "added to a zombie's body parts by its ragdoll when it dies, never authored"},
     {"LevelFix", "no shipped level uses it yet"},
