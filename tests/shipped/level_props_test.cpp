@@ -1,6 +1,7 @@
-// The props of the day levels as a player meets them: walk up, aim with the view, pull the
-// trigger. Gas cylinders blow up and take the zombies round them along, bottles and crates break
-// into pieces that clear away, a hung crate falls, an old wall crumbles.
+// The props of the levels as a player meets them: walk up, aim with the view, pull the trigger.
+// Gas cylinders blow up and take the zombies round them along, bottles and crates break into
+// pieces that clear away, a hung crate falls, an old wall crumbles; at the power plant a shorted
+// transformer keeps sparking.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,7 +28,8 @@ constexpr int kPistol = 0;
 
 // A day level in play with the pistol drawn, the player stood at `from`.
 struct PropLevel : ShippedLevel {
-    PropLevel(int level, Vec3 from) : ShippedLevel(kDay, kPistol, level), root("Levels/Level" + std::to_string(level)) {
+    PropLevel(int level, Vec3 from)
+        : ShippedLevel(kDay, kPistol, level), root("Levels/Level" + std::to_string(level)) {
         if (!loaded) return;
         for (int briefing = 0; briefing < 2 && !started(); ++briefing) skip();  // the hospital briefs twice
         if (!started()) return;
@@ -42,14 +44,15 @@ struct PropLevel : ShippedLevel {
     void aimAt(Vec3 target) {
         auto* look = player->getInChildren<LookController>(true);
         Vec3 d = target - mainCamera->transform().position();
-        look->setAngles(glm::degrees(std::atan2(d.x, d.z)), glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))));
+        look->setAngles(glm::degrees(std::atan2(d.x, d.z)),
+                        glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))));
         fx.stepFrames(3);
     }
     // What the crosshair rests on now.
     GameObject* underCrosshair() {
         Transform& eye = mainCamera->transform();
-        auto hit = fx.e().service<PhysicsWorld>()->raycast(eye.position(), eye.forward(), 60, weapon()->bulletMask,
-                                                           QueryTriggers::Ignore);
+        auto hit = fx.e().service<PhysicsWorld>()->raycast(eye.position(), eye.forward(), 60,
+                                                           weapon()->bulletMask, QueryTriggers::Ignore);
         return hit ? &hit->object() : nullptr;
     }
     // One pull of the trigger, and the time the pistol takes to come back.
@@ -182,4 +185,23 @@ TEST(LevelProps, AHungCrateFallsWhenShotAndAnOldWallCrumbles) {
         EXPECT_FALSE(wall->activeSelf());
         EXPECT_GT(named(s.fx.e(), "RuinWall (0) Debris 0"), 0) << "it falls apart in chunks";
     }
+}
+
+TEST(LevelProps, TheShortedTransformerOfThePowerPlantSparksAgainEveryTenSeconds) {
+    ShippedLevel s(kCampaigns[1], kPistol, 8);
+    ASSERT_TRUE(s.loaded);
+    GameObject* anchor = s.fx.e().find("Levels/Level8/Geometry/ShortCircuit");
+    ASSERT_NE(anchor, nullptr);
+    s.fx.stepFrames(2);
+    ASSERT_EQ(anchor->childCount(), 1u);
+    Ref<GameObject> first(anchor->child(0));
+    GameObject* flash = first->find("Flash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(flash->activeSelf()) << "a burst flashes";
+    s.fx.stepSeconds(0.5);
+    EXPECT_FALSE(flash->activeSelf()) << "for a blink";
+    s.fx.stepSeconds(9.6);
+    EXPECT_FALSE(first) << "a burst is spent after ten seconds";
+    ASSERT_EQ(anchor->childCount(), 1u) << "and the next one takes its place";
+    EXPECT_TRUE(anchor->child(0)->find("Flash")->activeSelf());
 }

@@ -95,7 +95,8 @@ TEST(ZombieDied, HeadShotRaisesHeadShotsOnlyAndShowsItsMarker) {
 // A marker someone authored as a bare text, without its floating behaviour, floats off the same.
 TEST(ZombieDied, AMarkerWithoutItsOwnFloatingTextStillFloatsAway) {
     RewardScene s(0);
-    const auto folder = std::filesystem::temp_directory_path() / ("bare_marker_" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("bare_marker_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "resources");
     std::ofstream(folder / "resources" / "Bare.json")
         << R"({"object": {"name": "Bare Marker", "components": [{"class": "Text", "fields": {"text": "+10"}}]}})";
