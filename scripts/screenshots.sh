@@ -55,3 +55,6 @@ run zombie_close --scene GamePlay --set SelectedLevel=3 --frames 5000 \
 run ragdoll --bot --bot-level 0 --frames 60000 --until "Ragdoll came to rest"
 # A reload, mid-way, after a few shots on the barn level.
 run reload --scene GamePlay --set SelectedLevel=3 --frames 5000 --script "$(dirname "$skip")/reload.txt"
+# A gas cylinder by the barn goes up with the zombies round it: the player walks up and shoots it.
+run gas_cylinder_blast --scene GamePlay --set SelectedLevel=3 --frames 5000 \
+  --script "$(dirname "$skip")/gas_cylinder_blast.txt"
