@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_system.h"
 #include "platform/kit/breakable_prop.h"
 #include "platform/kit/crumble_prop.h"
 #include "platform/kit/drop_on_hit.h"
@@ -31,6 +32,7 @@ struct PropLevel : ShippedLevel {
     PropLevel(int level, Vec3 from)
         : ShippedLevel(kDay, kPistol, level), root("Levels/Level" + std::to_string(level)) {
         if (!loaded) return;
+        if (auto* audio = fx.e().service<AudioSystem>()) audio->setLogSounds(true);
         for (int briefing = 0; briefing < 2 && !started(); ++briefing) skip();  // the hospital briefs twice
         if (!started()) return;
         fx.stepSeconds(1.5);  // the gun comes up
@@ -59,6 +61,10 @@ struct PropLevel : ShippedLevel {
     void shoot() {
         press("Fire");
         fx.stepSeconds(0.5);
+    }
+
+    bool heard(const std::string& clip) const {
+        return fx.logged("sound \"" + clip + "\" from OneShotSound");
     }
 
     std::string root;
@@ -128,12 +134,13 @@ TEST(LevelProps, ShotBottlesAndCratesBreakIntoPiecesThatClearAway) {
         int level;
         const char* prop;
         const char* debris;
+        const char* sound;
         Vec3 from;
     } cases[] = {
-        {1, "Bottle (3)", "GlassShards", {0.5, 0, 8}},
-        {1, "Bottle (0)", "GlassShards", {-5, 0, 0}},
-        {2, "BreakableCrate (1)", "CratePlanks", {6.3, 0, 23.5}},
-        {2, "BreakableCrate (2)", "CratePlanks", {0, 0, 3}},
+        {1, "Bottle (3)", "GlassShards", "glass_break", {0.5, 0, 8}},
+        {1, "Bottle (0)", "GlassShards", "glass_break", {-5, 0, 0}},
+        {2, "BreakableCrate (1)", "CratePlanks", "wood_break", {6.3, 0, 23.5}},
+        {2, "BreakableCrate (2)", "CratePlanks", "wood_break", {0, 0, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("day level ") + std::to_string(c.level) + ", " + c.prop);
@@ -147,6 +154,7 @@ TEST(LevelProps, ShotBottlesAndCratesBreakIntoPiecesThatClearAway) {
         ASSERT_EQ(s.underCrosshair(), prop);
         for (int shot = 0; shot < 4 && !breakable->broken(); ++shot) s.shoot();
         EXPECT_TRUE(breakable->broken());
+        EXPECT_TRUE(s.heard(c.sound));
         EXPECT_FALSE(prop->activeSelf());
         EXPECT_EQ(named(s.fx.e(), c.debris), 1) << "its pieces lie where it stood";
         EXPECT_NE(s.underCrosshair(), prop) << "shots go through where it was";
@@ -182,6 +190,7 @@ TEST(LevelProps, AHungCrateFallsWhenShotAndAnOldWallCrumbles) {
         ASSERT_EQ(s.underCrosshair(), wall);
         s.shoot();
         EXPECT_TRUE(wall->get<CrumbleProp>()->crushed());
+        EXPECT_TRUE(s.heard("rubble_fall"));
         EXPECT_FALSE(wall->activeSelf());
         EXPECT_GT(named(s.fx.e(), "RuinWall (0) Debris 0"), 0) << "it falls apart in chunks";
     }
