@@ -139,8 +139,8 @@ TEST(LevelProps, ShotBottlesAndCratesBreakIntoPiecesThatClearAway) {
     } cases[] = {
         {1, "Bottle (3)", "GlassShards", "glass_break", {0.5, 0, 8}},
         {1, "Bottle (0)", "GlassShards", "glass_break", {-5, 0, 0}},
-        {2, "BreakableCrate (1)", "CratePlanks", "wood_break", {6.3, 0, 23.5}},
-        {2, "BreakableCrate (2)", "CratePlanks", "wood_break", {0, 0, 3}},
+        {2, "BreakableCrate (1)", "CratePlanks", "wood_break", {13.5, 0, 29}},
+        {2, "BreakableCrate (2)", "CratePlanks", "wood_break", {12.5, 0, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("day level ") + std::to_string(c.level) + ", " + c.prop);
