@@ -129,7 +129,6 @@ void Bot::onSceneUnloading(Scene&) {
     gunShown_ = -1;
     upgradeTries_ = 0;
     cashBeforeUpgrade_ = -1;
-    upgradesTold_ = false;
     briefingSeen_ = dialogSeen_ = -1;
     mode_ = Mode::Scan;
     turned_ = 0;
@@ -341,12 +340,6 @@ void Bot::gunSelection() {
             if (!eyes_.shown(raise)) upgradeTries_ = 8;
             else return;
         }
-    }
-    // What the upgrades left, so what they cost can be told from what the levels paid.
-    if (!upgradesTold_ && upgradeTries_ > 0) {
-        upgradesTold_ = true;
-        if (int cash = number(eyes_.text("Canvas/CashPanel/Cash")); cash >= 0)
-            say("upgrades done, cash " + std::to_string(cash));
     }
     if (eyes_.shown("Canvas/StartButton")) press("Canvas/StartButton");
 }

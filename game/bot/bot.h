@@ -112,7 +112,6 @@ private:
     int gunShown_ = -1;          // the gun last picked in the list while shopping
     int upgradeTries_ = 0;       // upgrade presses made on this visit to gun selection
     int cashBeforeUpgrade_ = -1;
-    bool upgradesTold_ = false;  // the balance after this visit's upgrades was said
     std::set<int> gunsPriced_;   // guns whose price was read on this visit
     const GameObject* target_ = nullptr;
     long targetSince_ = 0;

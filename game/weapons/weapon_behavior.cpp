@@ -674,7 +674,7 @@ void WeaponBehavior::SetAim() {
     int gun = GameManager::Instance().GunNum;
     if (gun < 0 || gun >= static_cast<int>(in->Sliders.size())) return;
     if (GameObject* o = in->Sliders[static_cast<std::size_t>(gun)].get())
-        if (auto* slider = o->getInChildren<Slider>(true)) zoomFOV = slider->value();
+        if (auto* slider = o->getInChildren<Slider>(true)) zoomFOV = slider->value() * scopeZoom;
 }
 
 }  // namespace gs

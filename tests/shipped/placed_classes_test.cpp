@@ -23,12 +23,14 @@ const std::map<std::string, std::string> kUnplaced = {
     {"AnimatedDailog", "no shipped level uses it yet"},
     {"ArrowProjectile", "the bow's arrow; the arsenal carries no bow"},
     {"BetHandler", "no shipped menu uses it yet"},
-    {"BulletMoveScript", "no shipped level uses it yet"},
-    {"BulletSlowMotionByRayCast", "no shipped level uses it yet"},
-    {"CameraFaider", "no shipped level uses it yet"},
+    {"BulletSlowMotionByRayCast",
+     "a second, physics-pushed kill bullet: the input layer's bullet template carries BulletSlowMotion, and "
+     "two kill bullets would hand one hit back twice"},
     {"CamRotate", "no shipped level uses it yet"},
     {"CamRotateandZoom", "no shipped level uses it yet"},
-    {"CharacterIK", "no shipped level uses it yet"},
+    {"CharacterIK",
+     "holds a posed character's hands in the animator's IK pass; the shipped people (zombies, the hostage) "
+     "are posed by their own bodies"},
     {"DeathOnCollide", "a marker without behaviour that nothing reads; the levels kill with land mines"},
     {"Graphic", "a base of the UI widgets: placed as Image, Text and the rest, never alone"},
     {"Joint", "added to a zombie's body parts by its ragdoll when it dies, never authored"},
@@ -39,17 +41,21 @@ const std::map<std::string, std::string> kUnplaced = {
     {"OnPickBomb",
      "the bomb's \"bombpick\" tag already picks it up through the player (caption, "
      "planting briefing); a second pick-up event would do that job twice"},
-    {"PlayAnimHelper", "no shipped level uses it yet"},
-    {"RainShelterPreview", "no shipped level uses it yet"},
-    {"randomwidget", "no shipped level uses it yet"},
-    {"ReplacementShader", "no shipped level uses it yet"},
+    {"PlayAnimHelper",
+     "poses a character on the Character animator by name; no shipped figure runs that animator (zombies and "
+     "the hostage have their own)"},
+    {"RainShelterPreview",
+     "a developer's aid that shows the rain depth map on a material; no player screen carries it"},
+    {"ReplacementShader",
+     "a whole-camera look (night vision, thermal) needs a shader of its own; the rain camera's depth target "
+     "draws depth only already"},
     {"rewardScript", "no shipped menu uses it yet"},
     {"Selectable", "a base of the UI controls: placed as Button, Slider and Toggle, never alone"},
     {"ShatterDebris", "no shipped level uses it yet"},
-    {"SkyBoxGeneric", "no shipped level uses it yet"},
-    {"SmoothFollow", "no shipped level uses it yet"},
+    {"SmoothFollow",
+     "its step runs only when a scene event calls it; the bullet camera's damped mode follows by the same "
+     "step"},
     {"Sound", "no shipped menu uses it yet"},
-    {"TargetLook", "no shipped level uses it yet"},
     {"Toggle", "no shipped menu uses it yet"},
 };
 
