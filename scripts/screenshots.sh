@@ -60,3 +60,6 @@ run muzzle_flash_night --scene "GamePlay NightMode" --set SelectedLevelNM=0 --fr
   --script "$scripts/muzzle_flash.txt"
 # Rounds into the gas station's road: dust, chips and the marks they leave.
 run impacts --scene GamePlay --set SelectedLevel=5 --frames 5000 --script "$scripts/impacts.txt"
+# A gas cylinder by the barn goes up with the zombies round it: the player walks up and shoots it.
+run gas_cylinder_blast --scene GamePlay --set SelectedLevel=3 --frames 5000 \
+  --script "$scripts/gas_cylinder_blast.txt"

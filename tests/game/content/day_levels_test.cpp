@@ -219,11 +219,15 @@ TEST(DayLevels, HarbourEndsWithTheHelicopterAndTheCampaign) {
 
     GameObject* heli = s.find("Levels/Level9/EndScene/Helicopter");
     float high = heli->transform().position().y;
+    const Vec3 boarding = s.find("Levels/Level9/EndScene/Boarding")->transform().position();
+    s.walkTo(boarding, 10);
+    EXPECT_FALSE(s.gp->gameComplete) << "nobody boards a helicopter still in the sky";
+    s.walkTo({0, 0, 10}, 2);
     s.fx.stepSeconds(8);
     EXPECT_LT(heli->transform().position().y, high - 20) << "the helicopter comes down on the pad";
 
     EXPECT_FALSE(s.shown("Levels/Level9/Takeoff"));
-    s.walkTo(s.find("Levels/Level9/EndScene/Boarding")->transform().position(), 4);
+    s.walkTo(boarding, 4);
     EXPECT_TRUE(s.gp->gameComplete);
     EXPECT_TRUE(s.fx.logged(" You Have Done Now Playing Cut Scene"));
     // Boarded, the helicopter takes off with the player, watched from the pad; the landed one
