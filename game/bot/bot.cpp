@@ -341,6 +341,13 @@ void Bot::gunSelection() {
             else return;
         }
     }
+    // The balance the round left, once: what the upgrades took shows in the log as it does for a
+    // bought gun.
+    if (cashBeforeUpgrade_ >= 0) {
+        if (int cash = number(eyes_.text("Canvas/CashPanel/Cash")); cash >= 0)
+            say("upgrades done, cash " + std::to_string(cash));
+        cashBeforeUpgrade_ = -1;
+    }
     if (eyes_.shown("Canvas/StartButton")) press("Canvas/StartButton");
 }
 
