@@ -12,6 +12,7 @@
 #include "game/environment/shatter_handler.h"
 #include "game/environment/sky_box_generic.h"
 #include "game/environment/textanim.h"
+#include "game/environment/thunder_storm.h"
 #include "platform/core/reflect.h"
 
 namespace gs {
@@ -30,6 +31,7 @@ void registerEnvironmentClasses() {
     r.add<textanim>("textanim");
     r.add<randomwidget>("randomwidget");
     r.add<ShatterHandler>("ShatterHandler");
+    r.add<ThunderStorm>("ThunderStorm");
 }
 
 }  // namespace gs
