@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <sstream>
 
 namespace gs {
 
@@ -350,13 +353,41 @@ std::shared_ptr<AudioClip> synthesizeSound(const Json& j, const std::string& nam
     return clip;
 }
 
-std::shared_ptr<AudioClip> synthesizeSoundFile(const std::string& path, const std::string& name) {
-    std::ifstream in(path);
+namespace {
+
+std::string readDefinition(const std::string& path, const std::string& name) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw SoundDefinitionError("Sound \"" + name + "\": cannot read " + path);
-    Json j = Json::parse(in, nullptr, false, true);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::shared_ptr<AudioClip> synthesizeText(const std::string& text, const std::string& path,
+                                          const std::string& name) {
+    Json j = Json::parse(text, nullptr, false, true);
     if (j.is_discarded())
         throw SoundDefinitionError("Sound \"" + name + "\": " + path + " is not valid JSON");
     return synthesizeSound(j, name);
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> synthesizeSoundFile(const std::string& path, const std::string& name) {
+    return synthesizeText(readDefinition(path, name), path, name);
+}
+
+ClipRef sharedSoundFile(const std::string& path, const std::string& name) {
+    const std::string text = readDefinition(path, name);
+    static std::mutex lock;
+    static std::map<std::pair<std::string, std::string>, std::pair<std::string, ClipRef>> made;
+    std::lock_guard<std::mutex> hold(lock);
+    auto& [source, clip] = made[{path, name}];
+    if (!clip || source != text) {
+        clip = synthesizeText(text, path, name);
+        source = text;
+    }
+    return clip;
 }
 
 }  // namespace gs

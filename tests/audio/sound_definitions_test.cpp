@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <vector>
 #include <set>
 #include <numbers>
 
@@ -14,6 +16,8 @@ using namespace gs;
 namespace {
 
 const std::filesystem::path kFolder = std::filesystem::path(GS_ASSETS_DIR) / "sounds";
+
+double rms(const AudioClip& c, float from, float to);
 
 TEST(SoundDefinitions, EveryShippedSoundIsAudibleAndSane) {
     int n = 0;
@@ -42,16 +46,41 @@ TEST(SoundDefinitions, EveryShippedSoundIsAudibleAndSane) {
     EXPECT_GE(n, 20);
 }
 
-TEST(SoundDefinitions, SameDefinitionSameSamplesAndLoopsCloseTheirSeam) {
+TEST(SoundDefinitions, SameDefinitionSameSamples) {
     auto a = synthesizeSoundFile((kFolder / "rain_loop.json").string(), "rain_loop");
     auto b = synthesizeSoundFile((kFolder / "rain_loop.json").string(), "rain_loop");
     EXPECT_EQ(a->samples, b->samples);
-    // Across the seam the step is no bigger than a typical step inside the loop.
-    double typical = 0;
-    for (std::size_t i = 1; i < a->samples.size(); ++i)
-        typical += std::abs(a->samples[i] - a->samples[i - 1]);
-    typical /= a->samples.size() - 1;
-    EXPECT_LT(std::abs(a->samples.front() - a->samples.back()), 4 * typical);
+}
+
+// Every loop the game ships runs on round its seam: the step from its last sample back to its
+// first is no bigger than the big steps inside it, and the seconds on either side of the seam are
+// as loud as the rest (no dip, no swell where the ends were folded together).
+TEST(SoundDefinitions, EveryLoopRunsOnThroughItsSeamWithoutAJumpOrADip) {
+    int loops = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kFolder)) {
+        const std::string name = entry.path().stem().string();
+        if (!(name.ends_with("_loop") || name.starts_with("music_"))) continue;
+        ++loops;
+        SCOPED_TRACE(name);
+        auto c = synthesizeSoundFile(entry.path().string(), name);
+        const auto& s = c->samples;
+        ASSERT_GT(s.size(), 4u * c->sampleRate);
+        std::vector<float> steps;
+        for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+        double mean = 0;
+        for (float d : steps) mean += d;
+        mean /= steps.size();
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+        const double big = std::max<double>(4 * mean, steps[steps.size() * 999 / 1000]);
+        EXPECT_LE(std::abs(s.front() - s.back()), big);
+
+        const float len = c->length();
+        const double whole = rms(*c, 0, len);
+        const double across = std::sqrt((std::pow(rms(*c, len - 1, len), 2) + std::pow(rms(*c, 0, 1), 2)) / 2);
+        EXPECT_GT(across, whole * 0.5) << "the loop dips at its seam";
+        EXPECT_LT(across, whole * 2.0) << "the loop swells at its seam";
+    }
+    EXPECT_GE(loops, 10);
 }
 
 TEST(SoundDefinitions, MalformedDefinitionsNameTheFault) {
