@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/kit/footsteps.h"
 #include "tests/shipped/shipped_level.h"
 
 using namespace gs;
@@ -73,4 +74,60 @@ TEST(SoundsOfPlaces, ThunderRollsWhereItRainsAndNowhereElse) {
         else
             EXPECT_EQ(thunder, 0);
     }
+}
+
+namespace {
+
+// Walks a level's player from its start for `seconds` (sprinting when asked) and returns the
+// clips its feet played, checking each against the ground under it at that moment.
+std::vector<std::string> walk(ShippedLevel& l, Footsteps& feet, double seconds, bool sprint) {
+    std::vector<std::string> clips;
+    l.controls->setAxis("Joystick Move Y", 1);
+    l.controls->setButton("Sprint", sprint);
+    int before = feet.steps();
+    std::size_t seen = l.fx.log().size();
+    for (int i = 0; i < static_cast<int>(seconds / l.fx.frameTime()); ++i) {
+        l.fx.stepFrames(1);
+        for (; seen < l.fx.log().size(); ++seen) {
+            const std::string& line = l.fx.log()[seen];
+            if (!line.starts_with("sound \"step_")) continue;
+            clips.push_back(line.substr(7, line.find('"', 7) - 7));
+            EXPECT_EQ(clips.back(), feet.clipFor(feet.ground())->name) << "the ground underfoot";
+        }
+    }
+    EXPECT_EQ(feet.steps() - before, static_cast<int>(clips.size()));
+    l.controls->setAxis("Joystick Move Y", 0);
+    l.controls->setButton("Sprint", false);
+    l.fx.stepSeconds(1);
+    return clips;
+}
+
+}  // namespace
+
+TEST(SoundsOfPlaces, StepsFollowTheBobAndSoundOfTheGroundUnderfoot) {
+    struct Case {
+        int campaign, level;
+    };
+    std::set<std::string> grounds;
+    for (const Case c : {Case{0, 3}, Case{0, 8}}) {
+        SCOPED_TRACE(std::string(kCampaigns[c.campaign].name) + " level " + std::to_string(c.level));
+        ShippedLevel l(kCampaigns[c.campaign], 0, c.level);
+        ASSERT_TRUE(l.loaded && l.skip());
+        l.fx.stepSeconds(1);
+        Footsteps* feet = l.player ? l.player->getInChildren<Footsteps>() : nullptr;
+        ASSERT_TRUE(feet);
+        l.fx.e().service<AudioSystem>()->setLogSounds(true);
+        int still = feet->steps();
+        l.fx.stepSeconds(1.5);
+        EXPECT_EQ(feet->steps(), still) << "no steps standing still";
+
+        // Two steps a bob cycle: the walk's cycle is a second at the prefab's bob speed, the
+        // sprint's quicker.
+        const auto walked = walk(l, *feet, 3, false);
+        const auto sprinted = walk(l, *feet, 3, true);
+        EXPECT_GE(walked.size(), 4u);
+        EXPECT_GT(sprinted.size(), walked.size() + 1) << "sprinting steps come quicker";
+        for (const auto& clip : walked) grounds.insert(clip);
+    }
+    EXPECT_GE(grounds.size(), 2u) << "the shipped levels' grounds sound apart";
 }
