@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_system.h"
+#include "platform/kit/enemy_agent.h"
 #include "platform/kit/player_motor.h"
 #include "platform/kit/surface.h"
 
@@ -22,6 +25,8 @@ void Footsteps::reflect(Reflect<Footsteps>& r) {
     r.field("crouchVolume", &Footsteps::crouchVolume);
     r.field("landVolume", &Footsteps::landVolume);
     r.field("minFall", &Footsteps::minFall);
+    r.field("stride", &Footsteps::stride);
+    r.field("hearingRange", &Footsteps::hearingRange);
     r.field("motor", &Footsteps::motor);
     r.field("bob", &Footsteps::bob);
     r.field("source", &Footsteps::source);
@@ -33,6 +38,8 @@ void Footsteps::start() {
         if (PlayerMotor* m = motor.get())
             if (GameObject* cam = m->cameraObj.get()) bob = cam->get<Animator>();
     if (!source) source = gameObject().get<AudioSource>();
+    agent_ = gameObject().getInParent<EnemyAgent>();
+    lastPosition_ = transform().position();
 }
 
 ClipRef Footsteps::clipFor(Surface s) const {
@@ -52,17 +59,18 @@ ClipRef Footsteps::clipFor(Surface s) const {
 
 Surface Footsteps::ground() const {
     const PlayerMotor* m = motor.get();
-    const GameObject& body = m ? m->gameObject() : gameObject();
     if (m && m->inWater) return Surface::Water;
-    // From the middle of the body straight down, past the feet; the player's own capsule is not
-    // the ground.
-    const LayerMask notSelf = kAllLayers & ~layerBit(body.layer());
-    return surfaceBelow(engine(), body.transform().position(), 2.5f, notSelf);
+    // From the middle of the body straight down, past the feet; the walker's own capsule (on the
+    // layer of the player or of the zombies) is not the ground.
+    const Component* body = m ? static_cast<const Component*>(m) : agent_.get();
+    const LayerMask notSelf = body ? kAllLayers & ~layerBit(body->gameObject().layer()) : kAllLayers;
+    const Vec3 from = body ? body->transform().position() + Vec3(0, 0.3f, 0) : transform().position();
+    return surfaceBelow(engine(), from, 2.5f, notSelf);
 }
 
 void Footsteps::update() {
     PlayerMotor* m = motor.get();
-    if (!m) return;
+    if (!m) return walkerUpdate();
     // A landing: the feet meet the ground hard once the fall was more than a hop.
     if (!m->grounded) {
         if (wasGrounded_) fallStartY_ = m->transform().position().y;
@@ -85,6 +93,27 @@ void Footsteps::update() {
     if (lastHalf_ >= 0 && half > lastHalf_)
         step(m->sprintActive ? sprintVolume : (m->crouched || m->prone) ? crouchVolume : walkVolume);
     lastHalf_ = half;
+}
+
+// A walker without a motor: a step every stride over the ground, while it is alive and near
+// enough to be heard.
+void Footsteps::walkerUpdate() {
+    const Vec3 at = transform().position();
+    Vec3 moved = at - lastPosition_;
+    moved.y = 0;
+    lastPosition_ = at;
+    if (EnemyAgent* a = agent_.get(); a && a->dead()) return;
+    walked_ += glm::length(moved);
+    if (walked_ < std::max(stride, 0.1f)) return;
+    walked_ = 0;
+    if (heard()) step(walkVolume);
+}
+
+bool Footsteps::heard() const {
+    if (hearingRange <= 0) return true;
+    const auto* audio = engine().service<AudioSystem>();
+    const AudioListener* ear = audio ? audio->activeListener() : nullptr;
+    return ear && glm::length(ear->transform().position() - transform().position()) <= hearingRange;
 }
 
 void Footsteps::step(float volume) {

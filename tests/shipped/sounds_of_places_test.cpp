@@ -90,7 +90,7 @@ std::vector<std::string> walk(ShippedLevel& l, Footsteps& feet, double seconds, 
         l.fx.stepFrames(1);
         for (; seen < l.fx.log().size(); ++seen) {
             const std::string& line = l.fx.log()[seen];
-            if (!line.starts_with("sound \"step_")) continue;
+            if (!line.starts_with("sound \"step_") || !line.ends_with(" from Player/Feet")) continue;
             clips.push_back(line.substr(7, line.find('"', 7) - 7));
             EXPECT_EQ(clips.back(), feet.clipFor(feet.ground())->name) << "the ground underfoot";
         }
