@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <algorithm>
 #include <vector>
 #include <set>
@@ -101,6 +102,7 @@ TEST(SoundDefinitions, MalformedDefinitionsNameTheFault) {
         {R"({"length": 0.5, "layers": [{"type": "tone", "frequency": 90, "formants": [{"q": 4}]}]})",
          "formant 0: needs a \"frequency\""},
         {R"({"length": 0.5, "layers": [{"type": "noise", "formants": []}]})", "one to five formants"},
+        {R"({"length": 0.5, "layers": [{"type": "noise", "repeat": {"times": 3}}]})", "repeat: unknown key \"times\""},
     };
     for (const auto& c : cases) {
         try {
@@ -142,6 +144,20 @@ TEST(SoundDefinitions, ATailRingsOnAfterTheSoundAndDiesAway) {
     EXPECT_GT(early, 0.005) << "the space answers the click";
     EXPECT_LT(late, early / 100) << "and falls by 60 dB over its time, give or take";
     EXPECT_GT(late, 0) << "without cutting off";
+}
+
+TEST(SoundDefinitions, ARepeatedLayerSoundsEachTimeApartAndNoTwoAlike) {
+    auto clicks = synthesizeSound(nlohmann::json::parse(R"({"length": 1, "layers": [{"type": "noise", "seed": 5,
+        "start": 0.1, "length": 0.02, "decay": 0.015, "sustain": 0, "repeat": {"count": 3, "every": 0.3, "gainJitter": 0.5}}]})"),
+                                  "clicks");
+    double at[3];
+    for (int k = 0; k < 3; ++k) {
+        at[k] = rms(*clicks, 0.1f + 0.3f * k, 0.12f + 0.3f * k);
+        EXPECT_GT(at[k], 0.01) << "click " << k;
+        EXPECT_EQ(rms(*clicks, 0.15f + 0.3f * k, 0.38f + 0.3f * k), 0) << "silence after click " << k;
+    }
+    EXPECT_NE(at[0], at[1]);
+    EXPECT_NE(at[1], at[2]);
 }
 
 TEST(SoundDefinitions, FormantsLiftTheirBandOutOfABuzz) {
@@ -197,3 +213,20 @@ TEST(SoundDefinitions, EveryGunHasItsOwnShotThatRingsOutAndAReloadThatFitsIt) {
 }
 
 }  // namespace
+
+TEST(SoundDefinitions, ASoundIsMadeOncePerProcessUntilItsDefinitionChanges) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gs_sounds_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = (dir / "beep.json").string();
+    auto write = [&](float hz) {
+        std::ofstream(file) << R"({"length": 0.1, "layers": [{"type": "tone", "frequency": )" << hz << "}]}";
+    };
+    write(440);
+    ClipRef a = sharedSoundFile(file, "beep"), b = sharedSoundFile(file, "beep");
+    EXPECT_EQ(a, b) << "made once, shared";
+    write(880);
+    ClipRef c = sharedSoundFile(file, "beep");
+    EXPECT_NE(c, a) << "an edited definition is made afresh";
+    EXPECT_NE(c->samples, a->samples);
+    std::filesystem::remove_all(dir);
+}
