@@ -13,11 +13,11 @@ namespace gs {
 class ThunderStorm : public Behaviour {
 public:
     std::vector<ClipRef> nearClips, farClips;
-    float firstStrike = 8;                    // the first strike comes within this many game seconds
+    float firstStrike = 8;                     // the first strike comes within this many game seconds
     float minInterval = 14, maxInterval = 32;  // game seconds between strikes
     float nearChance = 0.3f;
     float nearVolume = 1, farVolume = 0.55f;
-    Ref<AudioSource> source;              // plays the thunder; the one on this object by default
+    Ref<AudioSource> source;                  // plays the thunder; the one on this object by default
     Color flashLight{0.7f, 0.75f, 0.95f, 1};  // added to the ambient light at a near strike's peak
     float flashSky = 2.5f;                    // added to the sky's exposure at that peak
     float farFlash = 0.3f;                    // a far strike's flash against a near one's

@@ -45,14 +45,29 @@ void Footsteps::start() {
 ClipRef Footsteps::clipFor(Surface s) const {
     const ClipRef* clip = nullptr;
     switch (s) {
-        case Surface::Stone: clip = &stoneStep; break;
-        case Surface::Wood: clip = &woodStep; break;
-        case Surface::Gravel: clip = &gravelStep; break;
-        case Surface::Grass: clip = &grassStep; break;
-        case Surface::Metal: clip = &metalStep; break;
-        case Surface::Water: clip = &waterStep; break;
-        case Surface::Soft: clip = &softStep; break;
-        default: break;
+        case Surface::Stone:
+            clip = &stoneStep;
+            break;
+        case Surface::Wood:
+            clip = &woodStep;
+            break;
+        case Surface::Gravel:
+            clip = &gravelStep;
+            break;
+        case Surface::Grass:
+            clip = &grassStep;
+            break;
+        case Surface::Metal:
+            clip = &metalStep;
+            break;
+        case Surface::Water:
+            clip = &waterStep;
+            break;
+        case Surface::Soft:
+            clip = &softStep;
+            break;
+        default:
+            break;
     }
     return clip && *clip ? *clip : dirtStep;
 }
@@ -83,7 +98,8 @@ void Footsteps::update() {
     // Steps: a foot goes down at a quarter and at three quarters of the bob's walk cycle, where
     // the camera is lowest.
     Animator* a = bob.get();
-    const AnimatorStateInfo state = a && a->layerCount() > 0 ? a->getCurrentStateInfo(0) : AnimatorStateInfo{};
+    const AnimatorStateInfo state =
+        a && a->layerCount() > 0 ? a->getCurrentStateInfo(0) : AnimatorStateInfo{};
     const bool walking = state.isName("Walking") || state.isName("Sprinting");
     if (!m->grounded || !m->moving || !walking) {
         lastHalf_ = -1;

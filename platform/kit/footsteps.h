@@ -18,12 +18,12 @@ public:
     // One clip per kind of ground; a kind without one falls back to `dirtStep`.
     ClipRef stoneStep, woodStep, gravelStep, dirtStep, grassStep, metalStep, waterStep, softStep;
     float walkVolume = 0.5f, sprintVolume = 0.8f, crouchVolume = 0.25f, landVolume = 0.9f;
-    float minFall = 0.4f;          // metres of fall that land with a step
-    float stride = 0.7f;           // metres a step, for a walker without a motor
-    float hearingRange = 0;        // metres from the listener beyond which no step sounds; 0: any
-    Ref<PlayerMotor> motor;        // the player's; found in the parents by default
-    Ref<Animator> bob;             // the camera's bob animator; found under the motor by default
-    Ref<AudioSource> source;       // the feet's; the one on this object by default
+    float minFall = 0.4f;     // metres of fall that land with a step
+    float stride = 0.7f;      // metres a step, for a walker without a motor
+    float hearingRange = 0;   // metres from the listener beyond which no step sounds; 0: any
+    Ref<PlayerMotor> motor;   // the player's; found in the parents by default
+    Ref<Animator> bob;        // the camera's bob animator; found under the motor by default
+    Ref<AudioSource> source;  // the feet's; the one on this object by default
 
     static void reflect(Reflect<Footsteps>& r);
 

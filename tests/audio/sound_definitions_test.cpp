@@ -1,14 +1,15 @@
 // Every shipped sound definition makes a sane, audible clip; malformed ones say what is wrong.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
-#include <algorithm>
-#include <vector>
-#include <set>
 #include <numbers>
+#include <set>
+#include <vector>
 
 #include "platform/audio/sound_synth.h"
 

@@ -39,7 +39,8 @@ TEST(Footsteps, AWalkerStepsEveryStrideOnItsGroundAndOnlyWithinEarshot) {
         walker.add<AudioSource>().playOnAwake = false;
         auto& feet = walker.add<Footsteps>();
         feet.woodStep = std::make_shared<AudioClip>(AudioClip{"wood", 22050, std::vector<float>(2000, 0.1f)});
-        feet.metalStep = std::make_shared<AudioClip>(AudioClip{"metal", 22050, std::vector<float>(2000, 0.1f)});
+        feet.metalStep =
+            std::make_shared<AudioClip>(AudioClip{"metal", 22050, std::vector<float>(2000, 0.1f)});
         feet.dirtStep = std::make_shared<AudioClip>(AudioClip{"dirt", 22050, std::vector<float>(2000, 0.1f)});
         feet.stride = 0.5f;
         feet.hearingRange = 15;

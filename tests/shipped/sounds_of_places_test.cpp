@@ -22,7 +22,9 @@ double rms(const AudioClip& c) {
 }
 
 // How loud a looping source plays: its clip's level times its volume.
-double loudness(const AudioSource& s) { return s.clip ? rms(*s.clip) * s.volume : 0; }
+double loudness(const AudioSource& s) {
+    return s.clip ? rms(*s.clip) * s.volume : 0;
+}
 
 constexpr int kLevels[] = {10, 9};  // day, night
 
