@@ -1,5 +1,6 @@
 #include "game/environment/environment.h"
 
+#include "game/environment/ambient_spots.h"
 #include "game/environment/particle_explosion_time.h"
 #include "game/environment/play_anim_helper.h"
 #include "game/environment/rain_direction.h"
@@ -32,6 +33,7 @@ void registerEnvironmentClasses() {
     r.add<randomwidget>("randomwidget");
     r.add<ShatterHandler>("ShatterHandler");
     r.add<ThunderStorm>("ThunderStorm");
+    r.add<AmbientSpots>("AmbientSpots");
 }
 
 }  // namespace gs

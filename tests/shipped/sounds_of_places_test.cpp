@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/environment/ambient_spots.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/kit/footsteps.h"
@@ -56,6 +57,16 @@ TEST(SoundsOfPlaces, EveryLevelLoopsItsOwnPlaceUnderTheMusicAndDucksForTheKillSh
             EXPECT_LT(loudness(bed), loudness(*music)) << bed.clip->name << " sits under the music";
             EXPECT_GT(loudness(bed), loudness(*music) / 4) << bed.clip->name << " and is still heard";
             kinds.insert(bed.clip->name);
+
+            // Over the bed, the place's own sounds come and go, ducking with the rest.
+            const auto* spots = bed.gameObject().getInChildren<AmbientSpots>();
+            ASSERT_TRUE(spots) << "the place has sounds that come and go";
+            EXPECT_GE(spots->clips.size(), 2u);
+            for (const ClipRef& clip : spots->clips) EXPECT_TRUE(clip);
+            const AudioSource* voice = spots->source.get();
+            ASSERT_TRUE(voice);
+            EXPECT_FALSE(voice->ignoreListenerPause);
+            EXPECT_LT(voice->volume, bed.volume * 1.5f);
         }
         EXPECT_GE(kinds.size(), 5u) << kCampaigns[c].name << ": the places sound apart";
     }
