@@ -2,6 +2,7 @@
 
 #include "platform/kit/pooled_spawner.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
@@ -37,6 +38,7 @@ void ImpactFx::reflect(Reflect<ImpactFx>& r) {
     r.field("markLifetime", &ImpactFx::markLifetime);
     r.field("maxMarks", &ImpactFx::maxMarks);
     r.field("tracerLifetime", &ImpactFx::tracerLifetime);
+    r.field("tracerSpeed", &ImpactFx::tracerSpeed);
 }
 
 int ImpactFx::indexFor(Surface s) const {
@@ -136,13 +138,23 @@ GameObject* ImpactFx::bulletTracers(Vec3 direction, Vec3 position, float dist, f
     (void)fromPlayer;
     Vec3 d = normalized(direction);
     if (length(d) < 0.5f) return nullptr;
-    return place(tracerIndex, position + d * dist, lookRotation(d), tracerLifetime, false);
+    Vec3 start = position + d * dist;
+    float life = tracerLifetime;
+    if (tracerSpeed > 0)
+        if (auto* world = engine().service<PhysicsWorld>())
+            if (auto hit = world->raycast(start, d, tracerSpeed * life, kAllLayers, QueryTriggers::Ignore))
+                life = hit->distance / tracerSpeed;
+    GameObject* t = place(tracerIndex, start, lookRotation(d), life, false);
+    if (t && tracerSpeed > 0) timed_.back().velocity = d * tracerSpeed;
+    return t;
 }
 
 void ImpactFx::update() {
     double now = time().time;
     for (std::size_t i = 0; i < timed_.size();) {
         GameObject* o = timed_[i].object.get();
+        if (o && timed_[i].due > now && timed_[i].velocity != Vec3(0))
+            o->transform().setPosition(o->transform().position() + timed_[i].velocity * engine().clock().deltaTime);
         if (!o || timed_[i].due <= now) {
             if (o && o->activeSelf()) o->setActive(false);
             if (timed_[i].mark) --marks_;

@@ -27,6 +27,7 @@ public:
     float markLifetime = 20;
     int maxMarks = 40;  // the oldest mark goes when a new one would pass this
     float tracerLifetime = 0.25f;
+    float tracerSpeed = 0;  // metres per second a tracer races ahead (0: it stands); it stops at a wall
 
     static void reflect(Reflect<ImpactFx>& r);
 
@@ -47,6 +48,7 @@ private:
         Ref<GameObject> object;
         double due;
         bool mark;
+        Vec3 velocity{0, 0, 0};
     };
     PooledSpawner* pool();
     GameObject* place(int index, Vec3 position, Quat rotation, float lifetime, bool mark);

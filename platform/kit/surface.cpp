@@ -62,7 +62,8 @@ Box worldBox(const Box& local, const Mat4& m) {
 
 // The material of the part nearest the point (the biggest part without one), over the renderers
 // that draw the object.
-Surface surfaceOfLook(const GameObject& o, std::optional<Vec3> point) {
+Surface surfaceOfLook(const GameObject& o, std::optional<Vec3> point,
+                      float within = std::numeric_limits<float>::max()) {
     std::vector<MeshRenderer*> renderers = o.getAll<MeshRenderer>();
     if (renderers.empty()) renderers = o.getAllInChildren<MeshRenderer>();
     if (renderers.empty() && o.parent())
@@ -85,6 +86,7 @@ Surface surfaceOfLook(const GameObject& o, std::optional<Vec3> point) {
             if (point) {
                 Vec3 nearest = glm::clamp(*point, b.lo, b.hi);
                 score = length(*point - nearest);
+                if (score > within) continue;
             } else {
                 Vec3 size = b.hi - b.lo;
                 score = -(size.x * size.y * size.z);
@@ -120,6 +122,23 @@ Surface surfaceOfMaterial(std::string_view n) {
     return Surface::Auto;
 }
 
+namespace {
+// A road or a path is often only painted over the level's ground collider: the painted part that
+// lies on the point, when there is one, is what is underfoot.
+Surface overlayAt(const GameObject& ground, Vec3 point) {
+    Surface found = Surface::Auto;
+    ground.scene().forEach([&](GameObject* o) {
+        if (found != Surface::Auto || o == &ground || !o->activeInHierarchy() || o->get<Collider>()) return;
+        auto* r = o->get<MeshRenderer>();
+        if (!r) return;
+        auto [centre, radius] = r->worldBounds();
+        if (radius <= 0 || length(point - centre) > radius) return;
+        found = surfaceOfLook(*o, point, 0.05f);
+    });
+    return found;
+}
+}  // namespace
+
 Surface surfaceOf(const Collider& c, std::optional<Vec3> point) {
     if (c.surface != Surface::Auto) return c.surface;
     const GameObject& own = c.gameObject();
@@ -127,6 +146,8 @@ Surface surfaceOf(const Collider& c, std::optional<Vec3> point) {
     if (s == Surface::Auto)
         if (Rigidbody* rb = c.attachedRigidbody()) s = surfaceOfTag(rb->gameObject());
     if (s == Surface::Auto) s = surfaceOfLook(own, point);
+    if (point && (s == Surface::Dirt || s == Surface::Grass || s == Surface::Gravel))
+        if (Surface over = overlayAt(own, *point); over != Surface::Auto) s = over;
     return s == Surface::Auto ? Surface::Stone : s;
 }
 
