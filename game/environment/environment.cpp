@@ -1,5 +1,6 @@
 #include "game/environment/environment.h"
 
+#include "game/environment/ambient_spots.h"
 #include "game/environment/particle_explosion_time.h"
 #include "game/environment/play_anim_helper.h"
 #include "game/environment/rain_direction.h"
@@ -12,6 +13,7 @@
 #include "game/environment/shatter_handler.h"
 #include "game/environment/sky_box_generic.h"
 #include "game/environment/textanim.h"
+#include "game/environment/thunder_storm.h"
 #include "platform/core/reflect.h"
 
 namespace gs {
@@ -30,6 +32,8 @@ void registerEnvironmentClasses() {
     r.add<textanim>("textanim");
     r.add<randomwidget>("randomwidget");
     r.add<ShatterHandler>("ShatterHandler");
+    r.add<ThunderStorm>("ThunderStorm");
+    r.add<AmbientSpots>("AmbientSpots");
 }
 
 }  // namespace gs

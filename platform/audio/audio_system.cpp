@@ -39,7 +39,7 @@ ClipRef AudioSystem::findClip(const std::string& name, std::string& error) {
             e.error = "Sound \"" + name + "\" not found in " + dir.string();
         } else {
             try {
-                e.clip = synthesizeSoundFile(path.string(), name);
+                e.clip = sharedSoundFile(path.string(), name);
             } catch (const SoundDefinitionError& err) {
                 e.error = err.what();
             }

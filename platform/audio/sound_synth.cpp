@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <sstream>
 
 namespace gs {
 
@@ -119,7 +122,7 @@ void renderLayer(const Json& lj, const std::string& where, int rate, float clipL
                          "frequencyEnd", "vibratoRate", "vibratoDepth", "start",     "length",
                          "gain",         "attack",      "decay",        "sustain",   "release",
                          "curve",        "filter",      "cutoff",       "cutoffEnd", "q",
-                         "drive",        "formants"});
+                         "drive",        "formants",    "repeat"});
     const float nyquist = rate * 0.5f;
     std::string type = choice(lj, where, "type", "", {"noise", "tone"});
     if (type.empty()) fail(where, "\"type\" must be \"noise\" or \"tone\"");
@@ -273,6 +276,44 @@ void addTail(const Json& tj, const std::string& where, int rate, std::vector<flo
     for (std::size_t i = 0; i < s.size(); ++i) s[i] += wet[i] * mix;
 }
 
+// A layer with "repeat" sounds `count` times, `every` seconds apart, each time nudged by up to
+// `jitter` seconds and varied in loudness and pitch, so a flock of calls or a run of creaks is one
+// line and no two of them are alike.
+void renderRepeated(const Json& lj, const std::string& where, int rate, float clipLength,
+                    std::vector<float>& out) {
+    if (!lj.is_object() || !lj.contains("repeat")) return renderLayer(lj, where, rate, clipLength, out);
+    const Json& rj = lj["repeat"];
+    const std::string rw = where + " repeat";
+    onlyKeys(rj, rw, {"count", "every", "jitter", "gainJitter", "pitchJitter"});
+    const int count = static_cast<int>(number(rj, rw, "count", 1, 1, 64));
+    const float every = number(rj, rw, "every", 1, 0, kMaxLength);
+    const float jitter = number(rj, rw, "jitter", 0, 0, kMaxLength);
+    const float gainJitter = number(rj, rw, "gainJitter", 0, 0, 1);
+    const float pitchJitter = number(rj, rw, "pitchJitter", 0, 0, 0.9f);
+    const float seed = number(lj, where, "seed", 1, 0, 1e9f);
+    const float start = number(lj, where, "start", 0, 0, clipLength);
+    const float gain = number(lj, where, "gain", 1, 0, 8);
+    Noise dice(static_cast<std::uint32_t>(seed) ^ 0x5eedu);
+    Json one = lj;
+    one.erase("repeat");
+    for (int k = 0; k < count; ++k) {
+        const float at = std::clamp(start + k * every + jitter * dice.white(), 0.0f, clipLength);
+        const float pitch = 1 + pitchJitter * dice.white();
+        const float loud = 1 - gainJitter * 0.5f * (1 + dice.white());
+        if (clipLength - at < 0.001f) continue;
+        Json each = one;
+        each["start"] = at;
+        each["seed"] = seed + k;
+        each["gain"] = gain * loud;
+        if (each.contains("length") && each["length"].is_number())
+            each["length"] = std::max(0.001f, std::min(each["length"].get<float>(), clipLength - at));
+        for (const char* key : {"frequency", "frequencyEnd", "cutoff", "cutoffEnd"})
+            if (each.contains(key) && each[key].is_number())
+                each[key] = std::clamp(each[key].get<float>() * pitch, 10.0f, rate * 0.45f);
+        renderLayer(each, where + " #" + std::to_string(k), rate, clipLength, out);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> synthesizeSound(const Json& j, const std::string& name) {
@@ -290,17 +331,18 @@ std::shared_ptr<AudioClip> synthesizeSound(const Json& j, const std::string& nam
     clip->samples.assign(static_cast<std::size_t>(length * clip->sampleRate), 0.0f);
     int n = 0;
     for (const Json& lj : j["layers"])
-        renderLayer(lj, where + " layer " + std::to_string(n++), clip->sampleRate, length, clip->samples);
+        renderRepeated(lj, where + " layer " + std::to_string(n++), clip->sampleRate, length, clip->samples);
     if (j.contains("tail")) addTail(j["tail"], where + " tail", clip->sampleRate, clip->samples);
 
-    // A loop folds its tail over its head so the seam does not click.
+    // A loop folds its tail over its head so the seam does not click. The fade keeps the power
+    // even, since what crosses it is mostly noise: a straight line would dip in the middle.
     auto& s = clip->samples;
     std::size_t m = static_cast<std::size_t>(crossfade * clip->sampleRate);
     if (m > 0 && m < s.size()) {
         std::size_t tail = s.size() - m;
         for (std::size_t i = 0; i < m; ++i) {
-            float w = static_cast<float>(i) / m;
-            s[i] = s[i] * w + s[tail + i] * (1 - w);
+            float a = 0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / m;
+            s[i] = s[i] * std::sin(a) + s[tail + i] * std::cos(a);
         }
         s.resize(tail);
     }
@@ -311,13 +353,41 @@ std::shared_ptr<AudioClip> synthesizeSound(const Json& j, const std::string& nam
     return clip;
 }
 
-std::shared_ptr<AudioClip> synthesizeSoundFile(const std::string& path, const std::string& name) {
-    std::ifstream in(path);
+namespace {
+
+std::string readDefinition(const std::string& path, const std::string& name) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw SoundDefinitionError("Sound \"" + name + "\": cannot read " + path);
-    Json j = Json::parse(in, nullptr, false, true);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::shared_ptr<AudioClip> synthesizeText(const std::string& text, const std::string& path,
+                                          const std::string& name) {
+    Json j = Json::parse(text, nullptr, false, true);
     if (j.is_discarded())
         throw SoundDefinitionError("Sound \"" + name + "\": " + path + " is not valid JSON");
     return synthesizeSound(j, name);
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> synthesizeSoundFile(const std::string& path, const std::string& name) {
+    return synthesizeText(readDefinition(path, name), path, name);
+}
+
+ClipRef sharedSoundFile(const std::string& path, const std::string& name) {
+    const std::string text = readDefinition(path, name);
+    static std::mutex lock;
+    static std::map<std::pair<std::string, std::string>, std::pair<std::string, ClipRef>> made;
+    std::lock_guard<std::mutex> hold(lock);
+    auto& [source, clip] = made[{path, name}];
+    if (!clip || source != text) {
+        clip = synthesizeText(text, path, name);
+        source = text;
+    }
+    return clip;
 }
 
 }  // namespace gs

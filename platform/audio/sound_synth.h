@@ -19,5 +19,8 @@ public:
 // Throws SoundDefinitionError with one line naming the sound and what is wrong.
 std::shared_ptr<AudioClip> synthesizeSound(const nlohmann::json& definition, const std::string& name);
 std::shared_ptr<AudioClip> synthesizeSoundFile(const std::string& path, const std::string& name);
+// The same, made once per process and shared: every scene load makes a fresh engine, and the
+// longer loops take a good part of a second to make. A definition edited since is made afresh.
+ClipRef sharedSoundFile(const std::string& path, const std::string& name);
 
 }  // namespace gs

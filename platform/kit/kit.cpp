@@ -5,6 +5,7 @@
 #include "platform/kit/ammo_counter.h"
 #include "platform/kit/camera_rig.h"
 #include "platform/kit/first_person_player.h"
+#include "platform/kit/footsteps.h"
 #include "platform/kit/kit_world.h"
 #include "platform/kit/look_controller.h"
 #include "platform/kit/map_marker.h"
@@ -18,6 +19,7 @@ void registerKitClasses() {
     Registry& r = Registry::global();
     r.add<FirstPersonPlayer>("FirstPersonPlayer");
     r.add<PlayerMotor>("PlayerMotor");
+    r.add<Footsteps>("Footsteps");
     r.add<LookController>("LookController");
     r.add<CameraRig>("CameraRig");
     r.add<AimPivot>("AimPivot");

@@ -1,11 +1,15 @@
 // Every shipped sound definition makes a sane, audible clip; malformed ones say what is wrong.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <numbers>
+#include <set>
+#include <vector>
 
 #include "platform/audio/sound_synth.h"
 
@@ -14,6 +18,8 @@ using namespace gs;
 namespace {
 
 const std::filesystem::path kFolder = std::filesystem::path(GS_ASSETS_DIR) / "sounds";
+
+double rms(const AudioClip& c, float from, float to);
 
 TEST(SoundDefinitions, EveryShippedSoundIsAudibleAndSane) {
     int n = 0;
@@ -42,16 +48,41 @@ TEST(SoundDefinitions, EveryShippedSoundIsAudibleAndSane) {
     EXPECT_GE(n, 20);
 }
 
-TEST(SoundDefinitions, SameDefinitionSameSamplesAndLoopsCloseTheirSeam) {
+TEST(SoundDefinitions, SameDefinitionSameSamples) {
     auto a = synthesizeSoundFile((kFolder / "rain_loop.json").string(), "rain_loop");
     auto b = synthesizeSoundFile((kFolder / "rain_loop.json").string(), "rain_loop");
     EXPECT_EQ(a->samples, b->samples);
-    // Across the seam the step is no bigger than a typical step inside the loop.
-    double typical = 0;
-    for (std::size_t i = 1; i < a->samples.size(); ++i)
-        typical += std::abs(a->samples[i] - a->samples[i - 1]);
-    typical /= a->samples.size() - 1;
-    EXPECT_LT(std::abs(a->samples.front() - a->samples.back()), 4 * typical);
+}
+
+// Every loop the game ships runs on round its seam: the step from its last sample back to its
+// first is no bigger than the big steps inside it, and the seconds on either side of the seam are
+// as loud as the rest (no dip, no swell where the ends were folded together).
+TEST(SoundDefinitions, EveryLoopRunsOnThroughItsSeamWithoutAJumpOrADip) {
+    int loops = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kFolder)) {
+        const std::string name = entry.path().stem().string();
+        if (!(name.ends_with("_loop") || name.starts_with("music_"))) continue;
+        ++loops;
+        SCOPED_TRACE(name);
+        auto c = synthesizeSoundFile(entry.path().string(), name);
+        const auto& s = c->samples;
+        ASSERT_GT(s.size(), 4u * c->sampleRate);
+        std::vector<float> steps;
+        for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+        double mean = 0;
+        for (float d : steps) mean += d;
+        mean /= steps.size();
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+        const double big = std::max<double>(4 * mean, steps[steps.size() * 999 / 1000]);
+        EXPECT_LE(std::abs(s.front() - s.back()), big);
+
+        const float len = c->length();
+        const double whole = rms(*c, 0, len);
+        const double across = std::sqrt((std::pow(rms(*c, len - 1, len), 2) + std::pow(rms(*c, 0, 1), 2)) / 2);
+        EXPECT_GT(across, whole * 0.5) << "the loop dips at its seam";
+        EXPECT_LT(across, whole * 2.0) << "the loop swells at its seam";
+    }
+    EXPECT_GE(loops, 10);
 }
 
 TEST(SoundDefinitions, MalformedDefinitionsNameTheFault) {
@@ -72,6 +103,7 @@ TEST(SoundDefinitions, MalformedDefinitionsNameTheFault) {
         {R"({"length": 0.5, "layers": [{"type": "tone", "frequency": 90, "formants": [{"q": 4}]}]})",
          "formant 0: needs a \"frequency\""},
         {R"({"length": 0.5, "layers": [{"type": "noise", "formants": []}]})", "one to five formants"},
+        {R"({"length": 0.5, "layers": [{"type": "noise", "repeat": {"times": 3}}]})", "repeat: unknown key \"times\""},
     };
     for (const auto& c : cases) {
         try {
@@ -113,6 +145,20 @@ TEST(SoundDefinitions, ATailRingsOnAfterTheSoundAndDiesAway) {
     EXPECT_GT(early, 0.005) << "the space answers the click";
     EXPECT_LT(late, early / 100) << "and falls by 60 dB over its time, give or take";
     EXPECT_GT(late, 0) << "without cutting off";
+}
+
+TEST(SoundDefinitions, ARepeatedLayerSoundsEachTimeApartAndNoTwoAlike) {
+    auto clicks = synthesizeSound(nlohmann::json::parse(R"({"length": 1, "layers": [{"type": "noise", "seed": 5,
+        "start": 0.1, "length": 0.02, "decay": 0.015, "sustain": 0, "repeat": {"count": 3, "every": 0.3, "gainJitter": 0.5}}]})"),
+                                  "clicks");
+    double at[3];
+    for (int k = 0; k < 3; ++k) {
+        at[k] = rms(*clicks, 0.1f + 0.3f * k, 0.12f + 0.3f * k);
+        EXPECT_GT(at[k], 0.01) << "click " << k;
+        EXPECT_EQ(rms(*clicks, 0.15f + 0.3f * k, 0.38f + 0.3f * k), 0) << "silence after click " << k;
+    }
+    EXPECT_NE(at[0], at[1]);
+    EXPECT_NE(at[1], at[2]);
 }
 
 TEST(SoundDefinitions, FormantsLiftTheirBandOutOfABuzz) {
@@ -168,3 +214,20 @@ TEST(SoundDefinitions, EveryGunHasItsOwnShotThatRingsOutAndAReloadThatFitsIt) {
 }
 
 }  // namespace
+
+TEST(SoundDefinitions, ASoundIsMadeOncePerProcessUntilItsDefinitionChanges) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gs_sounds_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = (dir / "beep.json").string();
+    auto write = [&](float hz) {
+        std::ofstream(file) << R"({"length": 0.1, "layers": [{"type": "tone", "frequency": )" << hz << "}]}";
+    };
+    write(440);
+    ClipRef a = sharedSoundFile(file, "beep"), b = sharedSoundFile(file, "beep");
+    EXPECT_EQ(a, b) << "made once, shared";
+    write(880);
+    ClipRef c = sharedSoundFile(file, "beep");
+    EXPECT_NE(c, a) << "an edited definition is made afresh";
+    EXPECT_NE(c->samples, a->samples);
+    std::filesystem::remove_all(dir);
+}
