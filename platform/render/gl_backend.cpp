@@ -451,6 +451,9 @@ private:
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, occlusion)));
         glBindVertexArray(0);
         g->count = GLsizei(m.indices.size());
         boundVao_ = 0;
@@ -492,7 +495,7 @@ private:
         p.set("uMainTex", 0);
         p.set("uNormalMap", 1);
         normalMaps_ = pass.quality.normalMaps;
-        p.set("uContactShade", pass.quality.ambientOcclusion ? 1 : 0);
+        p.set("uOcclusion", pass.quality.ambientOcclusion ? 1.0f : 0.0f);
         int n = int(pass.lights.size());
         p.set("uLightCount", n);
         Vec4 pos[4]{}, col[4]{}, spot[4]{};

@@ -31,7 +31,17 @@ public:
     // World-space bounding sphere; radius 0 without a model.
     std::pair<Vec3, float> worldBounds();
 
+    // Meshes of this renderer's own for some of its model's parts (baked light, static_occlusion.h),
+    // by part index; null entries keep the model's mesh. They go when the mesh name changes.
+    void setBakedParts(std::vector<std::shared_ptr<const Mesh>> parts);
+    const Mesh* partMesh(std::size_t i) {
+        const Model* m = model();
+        if (!m || i >= m->parts.size()) return nullptr;
+        return i < baked_.size() && baked_[i] ? baked_[i].get() : m->parts[i].mesh;
+    }
+
 private:
+    std::vector<std::shared_ptr<const Mesh>> baked_;
     std::string resolved_;
     const Model* model_ = nullptr;
     bool reported_ = false;

@@ -319,7 +319,7 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
             if (!replacement.empty() && !tag.empty() && !mat->tags.count(tag)) continue;
             auto& list = mat->transparent && replacement.empty() ? pass.transparent : pass.opaque;
             DrawItem& item = list.emplace_back();
-            item.mesh = part.mesh;
+            item.mesh = mr->partMesh(i);
             item.model = world * part.local;
             item.material = mat;
             item.tint = part.color;
