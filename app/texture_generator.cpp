@@ -325,10 +325,10 @@ const std::vector<std::pair<std::string, Painter>>& painters() {
                  float across = std::abs(fu * cy - fv * cx);
                  float along = std::abs(fu * cx + fv * cy);
                  float stalk = (1 - smooth(0.015f, 0.04f, across)) * (1 - smooth(0.35f, 0.45f, along));
-                 if (idToUnit(c.id >> 8) < 0.35f) stalk = 0;
+                 if (idToUnit(c.id >> 8) < 0.55f) stalk = 0;
                  if (stalk > straw) straw = stalk, shade = idToUnit(c.id >> 16);
              }
-             col = mix(col, mix(Rgb{0.62f, 0.5f, 0.24f}, Rgb{0.85f, 0.74f, 0.42f}, shade), straw);
+             col = mix(col, mix(Rgb{0.45f, 0.36f, 0.18f}, Rgb{0.66f, 0.56f, 0.32f}, shade), straw * 0.85f);
              return Sample{col, n * 0.4f + straw * 0.6f};
          }},
         {"sleepers",

@@ -256,7 +256,10 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
             pass.motionBlur = blur->clampedAmount();
 
     Vec3 forward = -Vec3(glm::transpose(pass.view)[2]);  // camera space looks along -z
-    // The brightest directional light is the sun; the nearest four others light locally.
+    // The brightest directional light is the sun; the nearest others that reach into the view
+    // light locally.
+    Frustum frustum(pass.projection * pass.view);
+    const float now = float(engine_.clock().time);
     locals_.clear();
     for (const Component* c : lights_) {
         auto* l = static_cast<const Light*>(c);
@@ -269,7 +272,14 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
                     l->spotAngle};
         if (l->type == LightType::Directional) {
             if (!pass.hasSun || d.intensity > pass.sun.intensity) pass.sun = d, pass.hasSun = true;
-        } else {
+        } else if (d.intensity > 0 && frustum.visible(d.position, d.range)) {
+            // A flame wavers: two slow waves and a quick one, out of step from light to light.
+            if (l->flicker > 0) {
+                float seed = d.position.x * 1.7f + d.position.z * 2.3f;
+                float w = std::sin(now * 7.3f + seed) * 0.45f + std::sin(now * 13.1f + seed * 2) * 0.35f +
+                          std::sin(now * 29.0f + seed * 3) * 0.2f;
+                d.intensity *= 1 - std::min(l->flicker, 1.0f) * (0.5f + 0.5f * w);
+            }
             locals_.push_back(d);
         }
     }
@@ -277,7 +287,7 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
         return glm::length(a.position - pass.position) - a.range <
                glm::length(b.position - pass.position) - b.range;
     });
-    // The flashlight is always among the four: it is what the player sees by.
+    // The flashlight always leads them: it is what the player sees by.
     if (pass.settings.flashlight && cam.gameObject().tag() == "MainCamera" && !pass.target) {
         LightData torch{LightType::Spot,
                         pass.position - Vec3(0, 0.25f, 0),
@@ -289,9 +299,7 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
         locals_.insert(locals_.begin(), torch);
     }
     pass.lights.assign(locals_.begin(),
-                       locals_.begin() + std::ptrdiff_t(std::min<std::size_t>(locals_.size(), 4)));
-
-    Frustum frustum(pass.projection * pass.view);
+                       locals_.begin() + std::ptrdiff_t(std::min<std::size_t>(locals_.size(), kPassLights)));
     const std::string& replacement = cam.replacementShader();
     const std::string& tag = cam.replacementTag();
     report.camera = &cam;
@@ -309,6 +317,12 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
         report.drawn.push_back(&o);
         const Mat4& world = mr->transform().localToWorldMatrix();
         float depth = glm::dot(centre - pass.position, forward);
+        std::uint8_t lightBits = 0;
+        for (std::size_t j = 0, n = 0; j < pass.lights.size() && n < kLightsPerDraw; ++j) {
+            const LightData& l = pass.lights[j];
+            if (glm::length(l.position - centre) > l.range + radius) continue;
+            lightBits |= std::uint8_t(1u << j), ++n;
+        }
         for (std::size_t i = 0; i < model->parts.size(); ++i) {
             const ModelPart& part = model->parts[i];
             const Material* mat = nullptr;
@@ -324,6 +338,7 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
             item.material = mat;
             item.tint = part.color;
             item.viewDepth = depth;
+            item.lights = lightBits;
             item.sequence = std::uint32_t(list.size() - 1);
             item.shader = replacement.empty() ? mat->shader : replacement;
         }
