@@ -98,6 +98,7 @@ void Renderer::collect() {
     lights_.clear();
     canvases_.clear();
     selectables_.clear();
+    raining_ = false;
     for (Scene* s : {&engine_.activeScene(), &engine_.persistentScene()})
         s->forEach([&](GameObject* o) {
             if (!o->activeInHierarchy()) return;
@@ -108,9 +109,13 @@ void Renderer::collect() {
                 if (kind == Kind::Selectable) selectables_.push_back(static_cast<Selectable*>(c));
                 if (kind == Kind::Other || kind == Kind::Selectable || !c->enabled()) continue;
                 switch (kind) {
-                    case Kind::Mesh:
-                        renderers_.push_back(static_cast<MeshRenderer*>(c));
+                    case Kind::Mesh: {
+                        auto* mr = static_cast<MeshRenderer*>(c);
+                        renderers_.push_back(mr);
+                        if (!mr->materials.empty() && mr->materials[0] && mr->materials[0]->shader == "Rain")
+                            raining_ = true;
                         break;
+                    }
                     case Kind::Camera:
                         cameras_.push_back(static_cast<Camera*>(c));
                         break;
@@ -135,6 +140,9 @@ void Renderer::collect() {
 
 void Renderer::render() {
     collect();
+    // The haze thickens as rain sets in and thins when it stops, over about two seconds.
+    const float step = std::min(1.0f, float(engine_.clock().unscaledDeltaTime) * 0.5f);
+    rainHaze_ += ((raining_ ? 1.0f : 0.0f) - rainHaze_) * step;
     // By depth, keeping scene order among equals (an insertion sort: a handful of cameras).
     for (std::size_t i = 1; i < cameras_.size(); ++i)
         for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
@@ -246,6 +254,8 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
         pass.settings = *rs;
     else
         pass.settings = RenderSettings{};
+    if (pass.settings.rainFogDensity > 0)
+        pass.settings.fogDensity += (pass.settings.rainFogDensity - pass.settings.fogDensity) * rainHaze_;
     pass.sky = pass.settings.skybox.get();
     pass.hasSun = false;
     pass.sun = LightData{};

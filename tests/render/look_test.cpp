@@ -182,4 +182,25 @@ TEST(Lighting, EachDrawTakesTheLampsThatReachIt) {
     EXPECT_GE(*lo, 0.0f);
 }
 
+// Rain thickens the haze over a couple of seconds, and it thins again once the rain stops.
+TEST(Lighting, RainThickensTheHaze) {
+    SunlitScene s;
+    auto& lighting = s.spawn("Lighting").add<SceneLighting>();
+    lighting.fog = true;
+    lighting.fogDensity = 0.02f;
+    lighting.rainFogDensity = 0.05f;
+    EXPECT_FLOAT_EQ(s.pass().settings.fogDensity, 0.02f) << "dry";
+    auto& rain = s.model("Sheet", {0, 1, 4}, 0, "Quad");
+    rain.setSharedMaterial(std::make_shared<Material>("Rain"));
+    s.stepSeconds(0.5f);
+    const float settingIn = s.pass().settings.fogDensity;
+    EXPECT_GT(settingIn, 0.021f);
+    EXPECT_LT(settingIn, 0.045f) << "it sets in, not at once";
+    s.stepSeconds(8);
+    EXPECT_NEAR(s.pass().settings.fogDensity, 0.05f, 0.001f);
+    rain.gameObject().setActive(false);
+    s.stepSeconds(8);
+    EXPECT_NEAR(s.pass().settings.fogDensity, 0.02f, 0.001f);
+}
+
 }  // namespace
