@@ -1,5 +1,6 @@
 #pragma once
 // Draws a mesh (a primitive or a composite model) with shared materials.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ public:
     // Meshes of this renderer's own for some of its model's parts (baked light, static_occlusion.h),
     // by part index; null entries keep the model's mesh. They go when the mesh name changes.
     void setBakedParts(std::vector<std::shared_ptr<const Mesh>> parts);
+    // The material part i draws with: this renderer's list (its last entry for parts past its end)
+    // before the part's own; null when neither names one.
+    const Material* partMaterial(std::size_t i) {
+        const Model* m = model();
+        const Material* mat = materials.empty() ? nullptr : materials[std::min(i, materials.size() - 1)].get();
+        return mat ? mat : (m && i < m->parts.size() ? m->parts[i].material.get() : nullptr);
+    }
     const Mesh* partMesh(std::size_t i) {
         const Model* m = model();
         if (!m || i >= m->parts.size()) return nullptr;

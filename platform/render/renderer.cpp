@@ -335,9 +335,7 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
         }
         for (std::size_t i = 0; i < model->parts.size(); ++i) {
             const ModelPart& part = model->parts[i];
-            const Material* mat = nullptr;
-            if (!mr->materials.empty()) mat = mr->materials[std::min(i, mr->materials.size() - 1)].get();
-            if (!mat) mat = part.material.get();
+            const Material* mat = mr->partMaterial(i);
             static const Material fallback("Standard");
             if (!mat) mat = &fallback;
             if (!replacement.empty() && !tag.empty() && !mat->tags.count(tag)) continue;
@@ -425,9 +423,7 @@ void Renderer::collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 fo
         const Mat4& world = mr->transform().localToWorldMatrix();
         for (std::size_t i = 0; i < model->parts.size(); ++i) {
             const ModelPart& part = model->parts[i];
-            const Material* mat = nullptr;
-            if (!mr->materials.empty()) mat = mr->materials[std::min(i, mr->materials.size() - 1)].get();
-            if (!mat) mat = part.material.get();
+            const Material* mat = mr->partMaterial(i);
             // Effects, glass and the sky cast nothing.
             if (mat && (mat->transparent || mat->shader != "Standard")) continue;
             DrawItem& item = pass.shadowCasters.emplace_back();

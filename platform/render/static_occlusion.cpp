@@ -253,9 +253,7 @@ OcclusionBakeReport bakeStaticOcclusion(GameObject& root, const OcclusionBake& s
         for (std::size_t i = 0; i < model->parts.size(); ++i) {
             const ModelPart& part = model->parts[i];
             if (!part.mesh) continue;
-            const Material* mat = r->materials.empty() ? part.material.get()
-                                                       : r->materials[std::min(i, r->materials.size() - 1)].get();
-            if (!mat) mat = part.material.get();
+            const Material* mat = r->partMaterial(i);
             Mat4 world = toWorld * part.local;
             parts.push_back({r, i, world, part.mesh});
             const std::string& name = part.mesh->name;
