@@ -142,7 +142,7 @@ void main() {
         vec3 l = -normalize(uSunDirection);
         float diffuse = max(dot(n, l), 0.0);
         float shadow = diffuse > 0.0 ? sunShadow() : 1.0;
-        light += uSunColor * diffuse * shadow * (0.55 + 0.45 * occlusion);
+        light += uSunColor * diffuse * shadow * (0.4 + 0.6 * occlusion);
         vec3 h = normalize(l + toEye);
         specular += uSunColor * pow(max(dot(n, h), 0.0), 32.0) * uSpecular * step(0.0, diffuse) * shadow;
     }
