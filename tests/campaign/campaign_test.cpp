@@ -61,13 +61,16 @@ TEST(Campaign, BotWinsBothCampaignsFromAFreshStore) {
     EXPECT_GE(g.store->getInt(keys::Medals), 10);
 
     // The balance the screens showed: it starts at the fresh store's, grows by at least each won
-    // level's total (kill rewards come on top) once the guns it bought are added back, and the
-    // last one shown is the stored cash.
+    // level's total (kill rewards come on top) once what it spent on guns and upgrades is added
+    // back, and the last one shown is the stored cash.
     long first = -1, shown = -1, totals = 0, earned = 0;
     for (const std::string& l : lines) {
         if (long total = numberAfter(l, ", total "); total >= 0) totals += total;
         if (l.rfind("bot: bought gun ", 0) == 0)
             if (long price = numberAfter(l, " for "); price >= 0) earned += price;
+        // Each raise of an upgrade shows the balance it was paid from: what it cost is not lost.
+        if (l.rfind("bot: upgraded gun ", 0) == 0)
+            if (long cash = numberAfter(l, ", cash "); cash >= 0 && shown >= 0) shown = cash;
         if (long cash = numberAfter(l, "bot: cash "); cash >= 0) {
             if (first < 0) first = cash;
             if (shown >= 0) earned += cash - shown;
