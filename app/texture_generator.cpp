@@ -274,6 +274,93 @@ const std::vector<std::pair<std::string, Painter>>& painters() {
              col = mix(col, Rgb{0.4f, 0.3f, 0.32f}, vein * 0.35f);
              return Sample{col, mottle * 0.5f + 0.3f};
          }},
+        {"planks",
+         [](float u, float v) {
+             // Floorboards: eight narrow boards across, each cut into lengths with staggered ends.
+             float x = u * 8;
+             int board = int(std::floor(x));
+             float pu = x - board;
+             float y = v * 2 + rand01(board, 1, 42);
+             int length = int(std::floor(y));
+             float pv = y - length;
+             float tone = rand01(board, wrap(length, 2), 43);
+             float grain = fbm(u, v, 8, 4, 44, 1, 4);
+             float streak = 0.5f + 0.5f * std::sin((pu * 3 + grain * 4 + tone * 7) * kPi * 2);
+             Rgb col = mix(Rgb{0.3f, 0.19f, 0.1f}, Rgb{0.5f, 0.34f, 0.19f}, tone * 0.6f + streak * 0.4f);
+             col = col * (0.8f + grain * 0.3f) * (0.85f + 0.15f * fbm(u, v, 2, 3, 45));
+             float gap = 1 - smooth(0.0f, 0.06f, std::min(pu, 1 - pu));
+             float end = 1 - smooth(0.0f, 0.012f, std::min(pv, 1 - pv));
+             float joint = std::max(gap, end);
+             float nail = (std::abs(pu - 0.5f) < 0.09f && std::abs(pv - 0.04f) < 0.012f) ? 1.0f : 0.0f;
+             col = mix(col * (1 - joint * 0.75f), Rgb{0.12f, 0.12f, 0.13f}, nail * 0.7f);
+             return Sample{col, 0.6f + streak * 0.1f + grain * 0.2f - joint * 0.7f};
+         }},
+        {"flagstone",
+         [](float u, float v) {
+             // Worn paving stones of uneven size, grey with a warm cast, set in dark joints.
+             Cell c = cellular(u, v, 5, 46);
+             float joint = 1 - smooth(0.02f, 0.07f, c.f2 - c.f1);
+             float tone = idToUnit(c.id);
+             float wear = fbm(u, v, 8, 4, 47);
+             float lichen = smooth(0.65f, 0.8f, fbm(u, v, 6, 3, 48));
+             Rgb col = mix(Rgb{0.38f, 0.37f, 0.35f}, Rgb{0.56f, 0.53f, 0.48f}, tone) * (0.82f + wear * 0.3f);
+             col = mix(col, Rgb{0.3f, 0.34f, 0.2f}, lichen * 0.35f);
+             col = mix(col, Rgb{0.12f, 0.11f, 0.1f}, joint);
+             return Sample{col, (1 - joint) * (0.7f + wear * 0.3f) - c.f1 * 0.1f};
+         }},
+        {"straw",
+         [](float u, float v) {
+             // Trodden dirt under a scatter of loose straw stalks lying every which way.
+             float n = fbm(u, v, 4, 5, 49);
+             Rgb col = mix(Rgb{0.26f, 0.19f, 0.11f}, Rgb{0.4f, 0.3f, 0.18f}, n);
+             float straw = 0;
+             float shade = 0;
+             for (int layer = 0; layer < 3; ++layer) {
+                 Cell c = cellular(u, v, 12 + layer * 4, 50 + layer);
+                 float a = idToUnit(c.id) * kPi;
+                 float cx = std::cos(a), cy = std::sin(a);
+                 // Distance from this cell's stalk, a thin line through the cell centre.
+                 float du = u * (12 + layer * 4), dv = v * (12 + layer * 4);
+                 float fu = du - std::floor(du) - 0.5f, fv = dv - std::floor(dv) - 0.5f;
+                 float across = std::abs(fu * cy - fv * cx);
+                 float along = std::abs(fu * cx + fv * cy);
+                 float stalk = (1 - smooth(0.015f, 0.04f, across)) * (1 - smooth(0.35f, 0.45f, along));
+                 if (idToUnit(c.id >> 8) < 0.55f) stalk = 0;
+                 if (stalk > straw) straw = stalk, shade = idToUnit(c.id >> 16);
+             }
+             col = mix(col, mix(Rgb{0.45f, 0.36f, 0.18f}, Rgb{0.66f, 0.56f, 0.32f}, shade), straw * 0.85f);
+             return Sample{col, n * 0.4f + straw * 0.6f};
+         }},
+        {"sleepers",
+         [](float u, float v) {
+             // A track bed seen from above: four timber sleepers across the tile, ballast between.
+             float y = v * 4;
+             int tie = int(std::floor(y));
+             float tv = y - tie;
+             float tieEdge = std::min(tv, 1 - tv);
+             float on = smooth(0.18f, 0.2f, tieEdge);
+             Cell c = cellular(u, v, 24, 52);
+             float stone = smooth(0.0f, 0.1f, c.f2 - c.f1);
+             Rgb ballast = mix(Rgb{0.3f, 0.29f, 0.27f}, Rgb{0.52f, 0.5f, 0.46f}, idToUnit(c.id));
+             ballast = mix(Rgb{0.1f, 0.09f, 0.08f}, ballast, stone);
+             float grain = fbm(u, v, 16, 3, 53, 4, 1);
+             float tone = rand01(wrap(tie, 4), 0, 54);
+             Rgb timber = mix(Rgb{0.2f, 0.14f, 0.09f}, Rgb{0.34f, 0.25f, 0.16f}, tone * 0.5f + grain * 0.5f);
+             float split = 1 - smooth(0.0f, 0.01f, std::abs(fbm(u, v, 4, 2, 55) - 0.5f));
+             timber = timber * (1 - split * 0.5f);
+             return Sample{mix(ballast, timber, on), on * (0.8f + grain * 0.2f) + (1 - on) * stone * 0.5f};
+         }},
+        {"roadline",
+         [](float u, float v) {
+             // A dashed road marking along v: half the tile painted, worn at the edges.
+             float wear = fbm(u, v, 8, 4, 56);
+             float paint = smooth(0.02f, 0.04f, std::min(v, 0.5f - v)) * (v < 0.5f ? 1.0f : 0.0f);
+             paint *= smooth(0.2f, 0.45f, wear + 0.15f);
+             float n = fbm(u, v, 8, 5, 1);
+             float g = 0.16f + n * 0.1f;
+             Rgb col = mix(Rgb{g, g, g * 1.04f}, Rgb{0.86f, 0.84f, 0.76f} * (0.9f + wear * 0.1f), paint);
+             return Sample{col, n * 0.4f + paint * 0.2f};
+         }},
         {"bark", barkAt},
         {"leaves",
          [](float u, float v) {

@@ -451,6 +451,9 @@ private:
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, occlusion)));
         glBindVertexArray(0);
         g->count = GLsizei(m.indices.size());
         boundVao_ = 0;
@@ -492,20 +495,29 @@ private:
         p.set("uMainTex", 0);
         p.set("uNormalMap", 1);
         normalMaps_ = pass.quality.normalMaps;
-        p.set("uContactShade", pass.quality.ambientOcclusion ? 1 : 0);
-        int n = int(pass.lights.size());
-        p.set("uLightCount", n);
-        Vec4 pos[4]{}, col[4]{}, spot[4]{};
-        for (int i = 0; i < n; ++i) {
-            auto& l = pass.lights[i];
-            pos[i] = Vec4(l.position, std::max(l.range, 1e-3f));
-            col[i] = Vec4(toLinear(l.color), 1) * l.intensity;
-            spot[i] = Vec4(l.direction,
+        p.set("uOcclusion", pass.quality.ambientOcclusion ? 1.0f : 0.0f);
+        uploadedLights_ = -1;
+    }
+
+    // The lights of one draw, uploaded when they differ from the last draw's.
+    void setLights(Program& p, const CameraPass& pass, std::uint8_t bits) {
+        if (uploadedLights_ == bits) return;
+        uploadedLights_ = bits;
+        Vec4 pos[kLightsPerDraw]{}, col[kLightsPerDraw]{}, spot[kLightsPerDraw]{};
+        int n = 0;
+        for (std::size_t j = 0; j < pass.lights.size() && n < int(kLightsPerDraw); ++j) {
+            if (!(bits >> j & 1u)) continue;
+            auto& l = pass.lights[j];
+            pos[n] = Vec4(l.position, std::max(l.range, 1e-3f));
+            col[n] = Vec4(toLinear(l.color), 1) * l.intensity;
+            spot[n] = Vec4(l.direction,
                            l.type == LightType::Spot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f);
+            ++n;
         }
-        glUniform4fv(p.loc("uLightPosition"), 4, &pos[0][0]);
-        glUniform4fv(p.loc("uLightColor"), 4, &col[0][0]);
-        glUniform4fv(p.loc("uLightSpot"), 4, &spot[0][0]);
+        p.set("uLightCount", n);
+        glUniform4fv(p.loc("uLightPosition"), GLsizei(kLightsPerDraw), &pos[0][0]);
+        glUniform4fv(p.loc("uLightColor"), GLsizei(kLightsPerDraw), &col[0][0]);
+        glUniform4fv(p.loc("uLightSpot"), GLsizei(kLightsPerDraw), &spot[0][0]);
     }
 
     void drawItem(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection, bool depthOnly) {
@@ -534,6 +546,7 @@ private:
             bindTexture(t ? t->depth : 0);
             p.set("rainDepthTexture", 0);
         } else if (&p == &standard_) {
+            setLights(p, pass, item.lights);
             p.set("uColor", Color{toLinear(c.r), toLinear(c.g), toLinear(c.b), c.a});
             const Texture* image = m.getImage("_MainTexture");
             const Texture* normal = normalMaps_ ? m.getImage("_NormalMap") : nullptr;
@@ -924,6 +937,7 @@ private:
     int shadowSize_ = 0;
     bool shadowsOn_ = false;
     bool normalMaps_ = true;
+    int uploadedLights_ = -1;  // the light bits the lit program holds; -1: none yet
     GLuint dummyShadow_ = 0;
     float maxAnisotropy_ = 1;
     TextureRef clouds_;

@@ -6,6 +6,7 @@ const char* const kMeshVertex = GS_GLSL_VERSION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aOcclusion;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -16,9 +17,11 @@ out vec2 vUv;
 out vec3 vBox;        // the part's own space in metres: textures keep their size however it is scaled
 out vec3 vBoxNormal;  // the part's own normal, which picks the face a texture is laid on
 out vec4 vShadow;
+out float vOcclusion;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vOcclusion = aOcclusion;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
     vec3 scale = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
@@ -56,6 +59,7 @@ in vec2 vUv;
 in vec3 vBox;
 in vec3 vBoxNormal;
 in vec4 vShadow;
+in float vOcclusion;
 uniform vec4 uColor;    // linear
 uniform vec3 uAmbient;  // linear, from the sky; the ground gives back less
 uniform int uHasSun;
@@ -75,7 +79,7 @@ uniform int uShadowTaps;         // 0: no shadow map
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uSpecular;
-uniform int uContactShade;       // high quality: ambient darkens where walls meet the ground
+uniform float uOcclusion;        // how much of the baked shade is shown (0 on low quality)
 out vec4 fragColor;
 
 float sunShadow() {
@@ -130,15 +134,15 @@ void main() {
             n = normalize(uNormalMatrix * own) * facing;
         }
     }
-    float hemisphere = 0.75 + 0.25 * n.y;
-    if (uContactShade != 0) hemisphere *= mix(0.55, 1.0, smoothstep(0.0, 0.9, vWorld.y) * (1.0 - max(n.y, 0.0)) + max(n.y, 0.0));
-    vec3 light = uAmbient * hemisphere;
+    // The baked shade takes the sky's light, and some of the sun's, so a corner reads in daylight.
+    float occlusion = mix(1.0, vOcclusion, uOcclusion);
+    vec3 light = uAmbient * (0.75 + 0.25 * n.y) * occlusion;
     vec3 specular = vec3(0.0);
     if (uHasSun != 0) {
         vec3 l = -normalize(uSunDirection);
         float diffuse = max(dot(n, l), 0.0);
         float shadow = diffuse > 0.0 ? sunShadow() : 1.0;
-        light += uSunColor * diffuse * shadow;
+        light += uSunColor * diffuse * shadow * (0.4 + 0.6 * occlusion);
         vec3 h = normalize(l + toEye);
         specular += uSunColor * pow(max(dot(n, h), 0.0), 32.0) * uSpecular * step(0.0, diffuse) * shadow;
     }

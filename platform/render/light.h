@@ -14,6 +14,7 @@ public:
     float intensity = 1;
     float range = 10;      // point and spot: distance where the light fades out
     float spotAngle = 30;  // spot: full cone angle, degrees
+    float flicker = 0;     // 0 steady, up to 1: the intensity wavers like a flame's
 
     static void reflect(Reflect<Light>& r) {
         r.field("type", &Light::type);
@@ -21,6 +22,7 @@ public:
         r.field("intensity", &Light::intensity);
         r.field("range", &Light::range);
         r.field("spotAngle", &Light::spotAngle);
+        r.field("flicker", &Light::flicker);
     }
 };
 

@@ -16,6 +16,7 @@ struct Vertex {
     Vec3 position;
     Vec3 normal;
     Vec2 uv;
+    float occlusion = 1;  // the share of the sky's light that reaches it (baked for still geometry)
 };
 
 struct Mesh {

@@ -21,8 +21,14 @@ std::string MeshRenderer::assetProblem() const {
     return "MeshRenderer.mesh: " + error;
 }
 
+void MeshRenderer::setBakedParts(std::vector<std::shared_ptr<const Mesh>> parts) {
+    if (!model()) return;
+    baked_ = std::move(parts);
+}
+
 const Model* MeshRenderer::model() {
     if (resolved_ != mesh || (!model_ && !reported_)) {
+        baked_.clear();
         resolved_ = mesh;
         reported_ = false;
         std::string error;

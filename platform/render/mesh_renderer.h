@@ -1,5 +1,6 @@
 #pragma once
 // Draws a mesh (a primitive or a composite model) with shared materials.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,24 @@ public:
     // World-space bounding sphere; radius 0 without a model.
     std::pair<Vec3, float> worldBounds();
 
+    // Meshes of this renderer's own for some of its model's parts (baked light, static_occlusion.h),
+    // by part index; null entries keep the model's mesh. They go when the mesh name changes.
+    void setBakedParts(std::vector<std::shared_ptr<const Mesh>> parts);
+    // The material part i draws with: this renderer's list (its last entry for parts past its end)
+    // before the part's own; null when neither names one.
+    const Material* partMaterial(std::size_t i) {
+        const Model* m = model();
+        const Material* mat = materials.empty() ? nullptr : materials[std::min(i, materials.size() - 1)].get();
+        return mat ? mat : (m && i < m->parts.size() ? m->parts[i].material.get() : nullptr);
+    }
+    const Mesh* partMesh(std::size_t i) {
+        const Model* m = model();
+        if (!m || i >= m->parts.size()) return nullptr;
+        return i < baked_.size() && baked_[i] ? baked_[i].get() : m->parts[i].mesh;
+    }
+
 private:
+    std::vector<std::shared_ptr<const Mesh>> baked_;
     std::string resolved_;
     const Model* model_ = nullptr;
     bool reported_ = false;

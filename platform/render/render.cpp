@@ -11,6 +11,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_lighting.h"
+#include "platform/render/static_occlusion.h"
 
 namespace gs {
 
@@ -23,6 +24,7 @@ void registerRenderClasses() {
     r.add<ParticleSystem>("ParticleSystem");
     r.add<SceneLighting>("SceneLighting");
     r.add<MotionBlur>("MotionBlur");
+    r.add<StaticOcclusion>("StaticOcclusion");
 }
 
 RenderSettings* renderSettings(const Scene& scene) {

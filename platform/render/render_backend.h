@@ -27,7 +27,14 @@ struct DrawItem {
     Color tint{};                // a model part's colour
     float viewDepth = 0;         // distance along the view, for sorting
     std::uint32_t sequence = 0;  // order of submission, which breaks ties of depth
+    std::uint8_t lights = 0;     // bits of the pass's lights that reach it (at most kLightsPerDraw)
 };
+
+// Local lights: the pass keeps the nearest few that reach into the view, and each draw is lit by
+// those of them whose reach touches it. Anything that adds a Light (a lamp, a candle, a fire, a
+// muzzle flash) is among them.
+constexpr std::size_t kPassLights = 8;
+constexpr std::size_t kLightsPerDraw = 4;
 
 // Its points are `count` entries of the pass's `linePoints` from `first`.
 struct LineDraw {
@@ -69,7 +76,7 @@ struct CameraPass {
     RenderSettings settings;
     bool hasSun = false;
     LightData sun;
-    std::vector<LightData> lights;  // at most 4 point or spot lights, nearest first
+    std::vector<LightData> lights;  // at most kPassLights point or spot lights, nearest first
     float motionBlur = 0;           // 0: off
     QualitySettings quality;
     // The sun's shadow map, for the view that draws to the screen: what casts around the view, and

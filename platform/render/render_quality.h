@@ -1,7 +1,7 @@
 #pragma once
 // The graphics quality a player picks: what each level of it draws. Low is for the weakest
-// phones (no shadows, no normal maps, a smaller frame scaled up); high adds finer, softer shadows
-// that reach further, angle-filtered textures and occlusion of the sky's light near the ground.
+// phones (no shadows, no normal maps, no baked shade, a smaller frame scaled up); high adds finer,
+// softer shadows that reach further and angle-filtered textures.
 #include "platform/core/reflect.h"
 
 namespace gs {
@@ -17,7 +17,7 @@ struct QualitySettings {
     float shadowRange = 30;     // metres around the view that cast and receive shadows
     bool normalMaps = true;
     int anisotropy = 1;  // most texture samples along a slanted surface, where the driver offers it
-    bool ambientOcclusion = false;  // the sky's light is shut out at the foot of walls and props
+    bool ambientOcclusion = true;  // the baked shade in corners, at the foot of walls and under props
 
     static QualitySettings of(GraphicsQuality q);
 };
@@ -27,7 +27,7 @@ inline QualitySettings QualitySettings::of(GraphicsQuality q) {
     switch (q) {
         case GraphicsQuality::Low:
             s.resolutionScale = 0.6f, s.fxaa = false, s.shadowMapSize = 0, s.shadowTaps = 0;
-            s.normalMaps = false;
+            s.normalMaps = false, s.ambientOcclusion = false;
             break;
         case GraphicsQuality::Medium:
             // A mid-range phone's share: four fifths of the window, smoothed on the way up.
@@ -35,7 +35,6 @@ inline QualitySettings QualitySettings::of(GraphicsQuality q) {
             break;
         case GraphicsQuality::High:
             s.shadowMapSize = 2048, s.shadowTaps = 9, s.shadowRange = 45, s.anisotropy = 4;
-            s.ambientOcclusion = true;
             break;
     }
     return s;

@@ -98,6 +98,7 @@ void Renderer::collect() {
     lights_.clear();
     canvases_.clear();
     selectables_.clear();
+    raining_ = false;
     for (Scene* s : {&engine_.activeScene(), &engine_.persistentScene()})
         s->forEach([&](GameObject* o) {
             if (!o->activeInHierarchy()) return;
@@ -108,9 +109,13 @@ void Renderer::collect() {
                 if (kind == Kind::Selectable) selectables_.push_back(static_cast<Selectable*>(c));
                 if (kind == Kind::Other || kind == Kind::Selectable || !c->enabled()) continue;
                 switch (kind) {
-                    case Kind::Mesh:
-                        renderers_.push_back(static_cast<MeshRenderer*>(c));
+                    case Kind::Mesh: {
+                        auto* mr = static_cast<MeshRenderer*>(c);
+                        renderers_.push_back(mr);
+                        if (!mr->materials.empty() && mr->materials[0] && mr->materials[0]->shader == "Rain")
+                            raining_ = true;
                         break;
+                    }
                     case Kind::Camera:
                         cameras_.push_back(static_cast<Camera*>(c));
                         break;
@@ -135,6 +140,9 @@ void Renderer::collect() {
 
 void Renderer::render() {
     collect();
+    // The haze thickens as rain sets in and thins when it stops, over about two seconds.
+    const float step = std::min(1.0f, float(engine_.clock().unscaledDeltaTime) * 0.5f);
+    rainHaze_ += ((raining_ ? 1.0f : 0.0f) - rainHaze_) * step;
     // By depth, keeping scene order among equals (an insertion sort: a handful of cameras).
     for (std::size_t i = 1; i < cameras_.size(); ++i)
         for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
@@ -246,6 +254,8 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
         pass.settings = *rs;
     else
         pass.settings = RenderSettings{};
+    if (pass.settings.rainFogDensity > 0)
+        pass.settings.fogDensity += (pass.settings.rainFogDensity - pass.settings.fogDensity) * rainHaze_;
     pass.sky = pass.settings.skybox.get();
     pass.hasSun = false;
     pass.sun = LightData{};
@@ -256,7 +266,10 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
             pass.motionBlur = blur->clampedAmount();
 
     Vec3 forward = -Vec3(glm::transpose(pass.view)[2]);  // camera space looks along -z
-    // The brightest directional light is the sun; the nearest four others light locally.
+    // The brightest directional light is the sun; the nearest others that reach into the view
+    // light locally.
+    Frustum frustum(pass.projection * pass.view);
+    const float now = float(engine_.clock().time);
     locals_.clear();
     for (const Component* c : lights_) {
         auto* l = static_cast<const Light*>(c);
@@ -269,7 +282,14 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
                     l->spotAngle};
         if (l->type == LightType::Directional) {
             if (!pass.hasSun || d.intensity > pass.sun.intensity) pass.sun = d, pass.hasSun = true;
-        } else {
+        } else if (d.intensity > 0 && frustum.visible(d.position, d.range)) {
+            // A flame wavers: two slow waves and a quick one, out of step from light to light.
+            if (l->flicker > 0) {
+                float seed = d.position.x * 1.7f + d.position.z * 2.3f;
+                float w = std::sin(now * 7.3f + seed) * 0.45f + std::sin(now * 13.1f + seed * 2) * 0.35f +
+                          std::sin(now * 29.0f + seed * 3) * 0.2f;
+                d.intensity *= 1 - std::min(l->flicker, 1.0f) * (0.5f + 0.5f * w);
+            }
             locals_.push_back(d);
         }
     }
@@ -277,7 +297,7 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
         return glm::length(a.position - pass.position) - a.range <
                glm::length(b.position - pass.position) - b.range;
     });
-    // The flashlight is always among the four: it is what the player sees by.
+    // The flashlight always leads them: it is what the player sees by.
     if (pass.settings.flashlight && cam.gameObject().tag() == "MainCamera" && !pass.target) {
         LightData torch{LightType::Spot,
                         pass.position - Vec3(0, 0.25f, 0),
@@ -289,9 +309,7 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
         locals_.insert(locals_.begin(), torch);
     }
     pass.lights.assign(locals_.begin(),
-                       locals_.begin() + std::ptrdiff_t(std::min<std::size_t>(locals_.size(), 4)));
-
-    Frustum frustum(pass.projection * pass.view);
+                       locals_.begin() + std::ptrdiff_t(std::min<std::size_t>(locals_.size(), kPassLights)));
     const std::string& replacement = cam.replacementShader();
     const std::string& tag = cam.replacementTag();
     report.camera = &cam;
@@ -309,21 +327,26 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
         report.drawn.push_back(&o);
         const Mat4& world = mr->transform().localToWorldMatrix();
         float depth = glm::dot(centre - pass.position, forward);
+        std::uint8_t lightBits = 0;
+        for (std::size_t j = 0, n = 0; j < pass.lights.size() && n < kLightsPerDraw; ++j) {
+            const LightData& l = pass.lights[j];
+            if (glm::length(l.position - centre) > l.range + radius) continue;
+            lightBits |= std::uint8_t(1u << j), ++n;
+        }
         for (std::size_t i = 0; i < model->parts.size(); ++i) {
             const ModelPart& part = model->parts[i];
-            const Material* mat = nullptr;
-            if (!mr->materials.empty()) mat = mr->materials[std::min(i, mr->materials.size() - 1)].get();
-            if (!mat) mat = part.material.get();
+            const Material* mat = mr->partMaterial(i);
             static const Material fallback("Standard");
             if (!mat) mat = &fallback;
             if (!replacement.empty() && !tag.empty() && !mat->tags.count(tag)) continue;
             auto& list = mat->transparent && replacement.empty() ? pass.transparent : pass.opaque;
             DrawItem& item = list.emplace_back();
-            item.mesh = part.mesh;
+            item.mesh = mr->partMesh(i);
             item.model = world * part.local;
             item.material = mat;
             item.tint = part.color;
             item.viewDepth = depth;
+            item.lights = lightBits;
             item.sequence = std::uint32_t(list.size() - 1);
             item.shader = replacement.empty() ? mat->shader : replacement;
         }
@@ -401,9 +424,7 @@ void Renderer::collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 fo
         const Mat4& world = mr->transform().localToWorldMatrix();
         for (std::size_t i = 0; i < model->parts.size(); ++i) {
             const ModelPart& part = model->parts[i];
-            const Material* mat = nullptr;
-            if (!mr->materials.empty()) mat = mr->materials[std::min(i, mr->materials.size() - 1)].get();
-            if (!mat) mat = part.material.get();
+            const Material* mat = mr->partMaterial(i);
             // Effects, glass and the sky cast nothing.
             if (mat && (mat->transparent || mat->shader != "Standard")) continue;
             DrawItem& item = pass.shadowCasters.emplace_back();

@@ -93,6 +93,8 @@ private:
     std::string drawnNotice_;
     GraphicsQuality quality_ = GraphicsQuality::Medium;
     float smoothedFrameMs_ = 0;
+    bool raining_ = false;  // a rain sheet is shown this frame
+    float rainHaze_ = 0;    // 0 dry to 1 in full rain, eased
 
     // Per-frame lists, kept between frames so that steady play does not touch the heap.
     std::unordered_map<std::type_index, Kind> kinds_;

@@ -11,6 +11,9 @@ struct RenderSettings {
     bool fog = false;
     Color fogColor{0.5f, 0.55f, 0.6f, 1};
     float fogDensity = 0.01f;  // exponential fog: 1 / density metres take away two thirds
+    // While rain falls (a "Rain" sheet is shown) the haze thickens to this, over a few seconds;
+    // 0 leaves it as it is.
+    float rainFogDensity = 0;
     // A torch in the player's hands: a spot light from the main camera, along its view.
     bool flashlight = false;
     float flashlightIntensity = 2.2f;
@@ -25,6 +28,7 @@ public:
         r.field<bool>("fog", &SceneLighting::fog);
         r.field<Color>("fogColor", &SceneLighting::fogColor);
         r.field<float>("fogDensity", &SceneLighting::fogDensity);
+        r.field<float>("rainFogDensity", &SceneLighting::rainFogDensity);
         r.field<bool>("flashlight", &SceneLighting::flashlight);
         r.field<float>("flashlightIntensity", &SceneLighting::flashlightIntensity);
         r.field<float>("flashlightRange", &SceneLighting::flashlightRange);

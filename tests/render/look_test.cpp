@@ -1,5 +1,6 @@
 // What makes a level look like a place: shipped textures that load, the sun's shadow map around
 // the view, the graphics quality's choices and the night's flashlight.
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/render/asset_path.h"
@@ -129,10 +130,82 @@ TEST(Lighting, TheNightFlashlightLeadsTheLocalLightsOfTheMainView) {
     EXPECT_EQ(s.pass().lights[0].type, LightType::Point);
     lighting.flashlight = true;
     const CameraPass& p = s.pass();
-    ASSERT_EQ(p.lights.size(), 4u);
+    ASSERT_EQ(p.lights.size(), 6u);
     EXPECT_EQ(p.lights[0].type, LightType::Spot);
     expectNear(p.lights[0].direction, {0, 0, 1});
     EXPECT_FLOAT_EQ(p.lights[0].range, lighting.flashlightRange);
+}
+
+// Each draw is lit by the lamps whose reach touches it, at most four of them, nearest the view
+// first; a lamp turned down to nothing lights nothing, and a flame's light wavers.
+TEST(Lighting, EachDrawTakesTheLampsThatReachIt) {
+    SunlitScene s;
+    auto lamp = [&](Vec3 at, float range) -> Light& {
+        auto& l = s.spawn("Lamp").add<Light>();
+        l.type = LightType::Point;
+        l.range = range;
+        l.transform().setPosition(at);
+        return l;
+    };
+    for (int i = 0; i < 5; ++i) lamp({-6, 2, 6 + float(i) * 0.5f}, 4);  // a cluster by the left crate
+    lamp({6, 2, 8}, 4);                                                 // one by the right crate
+    lamp({0, 2, 12}, 4).intensity = 0;
+    Light& fire = lamp({6, 1, 9}, 3);
+    fire.flicker = 1;
+    s.model("LeftCrate", {-6, 0.5f, 6});
+    s.model("RightCrate", {6, 0.5f, 8});
+    s.model("Middle", {0, 0.5f, 12});
+    const CameraPass& p = s.pass();
+    EXPECT_EQ(p.lights.size(), 7u) << "the dark lamp is left out";
+    auto litBy = [&](const char* name) {
+        std::vector<Vec3> at;
+        const Vec3 where = s.e().find(name)->transform().position();
+        for (const DrawItem& item : p.opaque) {
+            if (glm::length(Vec3(item.model[3]) - where) > 0.01f) continue;
+            for (std::size_t j = 0; j < p.lights.size(); ++j)
+                if (item.lights >> j & 1u) at.push_back(p.lights[j].position);
+        }
+        return at;
+    };
+    auto left = litBy("LeftCrate");
+    ASSERT_EQ(left.size(), kLightsPerDraw);
+    for (Vec3 at : left) EXPECT_FLOAT_EQ(at.x, -6);
+    EXPECT_FLOAT_EQ(left[0].z, 6) << "nearest the view first";
+    EXPECT_EQ(litBy("RightCrate").size(), 2u);
+    EXPECT_TRUE(litBy("Middle").empty());
+
+    std::vector<float> seen;
+    for (int frame = 0; frame < 12; ++frame) {
+        s.stepSeconds(0.05f);
+        for (const LightData& l : s.pass().lights)
+            if (l.range == 3) seen.push_back(l.intensity);
+    }
+    ASSERT_FALSE(seen.empty());
+    auto [lo, hi] = std::minmax_element(seen.begin(), seen.end());
+    EXPECT_GT(*hi - *lo, 0.2f);
+    EXPECT_LE(*hi, 1.0f);
+    EXPECT_GE(*lo, 0.0f);
+}
+
+// Rain thickens the haze over a couple of seconds, and it thins again once the rain stops.
+TEST(Lighting, RainThickensTheHaze) {
+    SunlitScene s;
+    auto& lighting = s.spawn("Lighting").add<SceneLighting>();
+    lighting.fog = true;
+    lighting.fogDensity = 0.02f;
+    lighting.rainFogDensity = 0.05f;
+    EXPECT_FLOAT_EQ(s.pass().settings.fogDensity, 0.02f) << "dry";
+    auto& rain = s.model("Sheet", {0, 1, 4}, 0, "Quad");
+    rain.setSharedMaterial(std::make_shared<Material>("Rain"));
+    s.stepSeconds(0.5f);
+    const float settingIn = s.pass().settings.fogDensity;
+    EXPECT_GT(settingIn, 0.021f);
+    EXPECT_LT(settingIn, 0.045f) << "it sets in, not at once";
+    s.stepSeconds(8);
+    EXPECT_NEAR(s.pass().settings.fogDensity, 0.05f, 0.001f);
+    rain.gameObject().setActive(false);
+    s.stepSeconds(8);
+    EXPECT_NEAR(s.pass().settings.fogDensity, 0.02f, 0.001f);
 }
 
 }  // namespace

@@ -137,7 +137,8 @@ TEST(Renderer, TargetsLightsAndEffectsReachThePass) {
     EXPECT_EQ(passes[0].lines.size(), 0u);  // effects stay out of depth maps
     EXPECT_EQ(depthCam.targetTexture->renderedFrames, 1);
     EXPECT_TRUE(passes[1].hasSun);
-    EXPECT_EQ(passes[1].lights.size(), 4u);
+    // Lamps whose reach stays out of the view are left out; the nearest comes first.
+    EXPECT_EQ(passes[1].lights.size(), 3u);
     EXPECT_FLOAT_EQ(passes[1].lights[0].position.x, 0);
     EXPECT_EQ(passes[1].lines.size(), 1u);
     EXPECT_FLOAT_EQ(passes[1].motionBlur, 0.5f);

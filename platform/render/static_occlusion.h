@@ -1,0 +1,46 @@
+#pragma once
+// Ambient occlusion baked into the vertices of a level's still geometry, once, when the level is
+// switched on: the foot of a wall, the inside of a corner and the ground under a car take less of
+// the sky's light. Drawing it costs one multiply per pixel; the work is done at load.
+//
+// Put `StaticOcclusion` on the object that holds a level's geometry. What it bakes is every
+// renderer below it that stays where it is: an object with a behaviour or a rigidbody of its own
+// (a barrel that blows up, a pickup, a crate that falls) may move or vanish, so it and everything
+// under it neither darkens nor is darkened.
+#include <cstddef>
+
+#include "platform/core/behaviour.h"
+
+namespace gs {
+
+struct OcclusionBake {
+    float radius = 2.5f;  // metres a ray looks for something in the way
+    int rays = 20;        // per vertex, over the hemisphere about its normal
+    float cell = 0.9f;    // largest spacing of the vertices laid on a box's face
+    int maxCells = 48;    // per side of a face, however large it is
+    float strength = 1;   // 1: a vertex that sees nothing of the sky goes black
+};
+
+struct OcclusionBakeReport {
+    std::size_t renderers = 0;  // renderers that were given baked parts
+    std::size_t vertices = 0;   // vertices that were baked
+};
+
+// Bakes the still renderers under `root` (itself included) against each other. Each baked part
+// gets a mesh of its own (a box's faces laid as a grid of vertices where something stands near),
+// kept by its renderer; a second bake replaces the first.
+OcclusionBakeReport bakeStaticOcclusion(GameObject& root, const OcclusionBake& settings = {});
+
+class StaticOcclusion : public Component {
+public:
+    static void reflect(Reflect<StaticOcclusion>& r) {}
+
+    // Bakes the first time the geometry is shown, when something will draw it: a headless run has
+    // no use for the light.
+    void onEnable() override;
+
+private:
+    bool baked_ = false;
+};
+
+}  // namespace gs
