@@ -115,7 +115,9 @@ Surface surfaceOfMaterial(std::string_view n) {
         {"ZombieShirt", Surface::Flesh}, {"ZombieTrousers", Surface::Flesh}, {"ZombieBase", Surface::Flesh},
         {"Dirt", Surface::Dirt},       {"Ground", Surface::Dirt},      {"Sand", Surface::Dirt},
         {"Grass", Surface::Grass},     {"Gravel", Surface::Gravel},    {"Cloth", Surface::Soft},
-        {"Leaves", Surface::Soft},
+        {"Leaves", Surface::Soft},     {"Planks", Surface::Wood},      {"Flagstone", Surface::Stone},
+        {"StoneWall", Surface::Stone}, {"Paving", Surface::Stone},     {"RoadLine", Surface::Stone},
+        {"Sleepers", Surface::Gravel}, {"Straw", Surface::Soft},       {"WetGrass", Surface::Grass},
     };
     for (const Entry& e : table)
         if (e.name == n) return e.surface;
@@ -146,7 +148,8 @@ Surface surfaceOf(const Collider& c, std::optional<Vec3> point) {
     if (s == Surface::Auto)
         if (Rigidbody* rb = c.attachedRigidbody()) s = surfaceOfTag(rb->gameObject());
     if (s == Surface::Auto) s = surfaceOfLook(own, point);
-    if (point && (s == Surface::Dirt || s == Surface::Grass || s == Surface::Gravel))
+    // A ground collider drawn by nothing of its own, or drawn as bare earth, is what lies on it.
+    if (point && (s == Surface::Auto || s == Surface::Dirt || s == Surface::Grass || s == Surface::Gravel))
         if (Surface over = overlayAt(own, *point); over != Surface::Auto) s = over;
     return s == Surface::Auto ? Surface::Stone : s;
 }

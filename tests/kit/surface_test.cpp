@@ -3,6 +3,10 @@
 // water waded into).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "platform/kit/surface.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -89,6 +93,20 @@ TEST(SurfaceKinds, UnderAPointARoadPaintedOnTheGroundAndWaterWadedInto) {
     EXPECT_EQ(surfaceBelow(f.e(), {-8, 1.5f, 8}), Surface::Water) << "above it";
     EXPECT_EQ(surfaceBelow(f.e(), {100, 1, 100}), Surface::Dirt) << "nothing below";
     EXPECT_EQ(surfaceName(Surface::Gravel), "Gravel");
+}
+
+// A level's new material that no surface knows would sound and splash as plain stone.
+TEST(SurfaceKinds, EveryShippedMaterialOfAThingIsASurface) {
+    const std::set<std::string> notThings = {"Blood", "BloodSplat", "DaySky", "DuskSky", "NightSky", "Fire", "Glow",
+                                             "MuzzleFlash", "RainDepth", "RainDrops", "Smoke"};
+    int checked = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(GS_ASSETS_DIR) + "/materials")) {
+        std::string name = e.path().stem().string();
+        if (notThings.count(name)) continue;
+        ++checked;
+        EXPECT_NE(surfaceOfMaterial(name), Surface::Auto) << name;
+    }
+    EXPECT_GT(checked, 20);
 }
 
 }  // namespace
