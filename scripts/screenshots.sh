@@ -55,3 +55,5 @@ run zombie_close --scene GamePlay --set SelectedLevel=3 --frames 5000 \
 run ragdoll --bot --bot-level 0 --frames 60000 --until "Ragdoll came to rest"
 # A reload, mid-way, after a few shots on the barn level.
 run reload --scene GamePlay --set SelectedLevel=3 --frames 5000 --script "$(dirname "$skip")/reload.txt"
+# Through a sniper's scope: the bolt sniper, taken from its weapon slot on the barn level, zoomed.
+run scope --scene GamePlay --set SelectedLevel=3 --set Gun2=1 --frames 5000 --script "$scripts/scope.txt"
