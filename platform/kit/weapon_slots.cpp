@@ -14,6 +14,7 @@ void WeaponSlots::reflect(Reflect<WeaponSlots>& r) {
     r.field("iconColor", &WeaponSlots::iconColor);
     r.field("selectedIconColor", &WeaponSlots::selectedIconColor);
     r.field("lockedIconColor", &WeaponSlots::lockedIconColor);
+    r.field("lockColor", &WeaponSlots::lockColor);
 }
 
 int WeaponSlots::selected() const {
@@ -33,6 +34,8 @@ void WeaponSlots::update() {
         if (auto* plate = slot->get<Image>()) plate->color = on ? selectedPlateColor : plateColor;
         GameObject* lock = slot->find("Lock");
         const bool locked = lock && lock->activeSelf() && !on;
+        if (lock)
+            if (auto* padlock = lock->get<Image>()) padlock->color = on ? Color{0, 0, 0, 0} : lockColor;
         if (GameObject* icon = slot->find("Icon"))
             if (auto* image = icon->get<Image>())
                 image->color = on ? selectedIconColor : locked ? lockedIconColor : iconColor;

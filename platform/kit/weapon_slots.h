@@ -21,6 +21,8 @@ public:
     Color iconColor{1, 1, 1, 0.6f};
     Color selectedIconColor{1, 1, 1, 1};
     Color lockedIconColor{1, 1, 1, 0.22f};
+    // The padlock; the gun in hand is carried whether or not it is owned yet, so its slot shows none.
+    Color lockColor{1, 0.85f, 0.55f, 0.85f};
 
     static void reflect(Reflect<WeaponSlots>& r);
     void update() override;
