@@ -63,3 +63,5 @@ run impacts --scene GamePlay --set SelectedLevel=5 --frames 5000 --script "$scri
 # A gas cylinder by the barn goes up with the zombies round it: the player walks up and shoots it.
 run gas_cylinder_blast --scene GamePlay --set SelectedLevel=3 --frames 5000 \
   --script "$scripts/gas_cylinder_blast.txt"
+# Through a sniper's scope: the bolt sniper, taken from its weapon slot on the barn level, zoomed.
+run scope --scene GamePlay --set SelectedLevel=3 --set Gun2=1 --frames 5000 --script "$scripts/scope.txt"

@@ -55,7 +55,8 @@ int GamePlay::storyEnemies(int level) {
 void GamePlay::unlockExtraWeapons() {
     SettingsStore* s = store();
     if (!s || s->getString(keys::Grenade) != keys::unlockedText) return;
-    if (kGrenadeButton < static_cast<int>(WeaponBtn.size())) show(WeaponBtn[kGrenadeButton], true);
+    // The grenade's buttons: the touch button by the trigger, then its weapon slot.
+    for (std::size_t i = kGrenadeButton; i < WeaponBtn.size(); ++i) show(WeaponBtn[i], true);
     if (kGrenadeSlot < static_cast<int>(weapon.size()))
         if (WeaponBehavior* w = weapon[kGrenadeSlot].get()) w->haveWeapon = true;
 }

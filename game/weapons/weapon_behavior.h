@@ -357,6 +357,8 @@ public:
     bool allowsZoom() const override { return canZoom; }
     float switchReadyTime() const override { return readyTime; }
     bool CheckForReload() override;
+    float aimSpread() const override;
+    bool aimsWithSights() const override { return !isMelee() && tpWeaponAnimType != 7; }
 
     void awake() override;
     void start() override;
@@ -373,6 +375,12 @@ public:
     // The fire cycle.
     bool Fire();  // true when a shot went off
     Vec3 SprayDirection();
+    // The scatter SprayDirection gives the next pellet: the spread of this stance and zoom, and
+    // the growth of a long burst it is multiplied by.
+    struct Spread {
+        float amount = 0, growth = 1;
+    };
+    Spread currentSpread() const;
     void WeaponKick();
     void PlayerAltAutoFireSources(double playTime);
     void HitObject(const RaycastHit& hit, Vec3 directionArg, bool isSecondCast);

@@ -493,20 +493,33 @@ void WeaponBehavior::launchProjectile() {
     fireHoldTimer = fireHoldMult = 0;
 }
 
-Vec3 WeaponBehavior::SprayDirection() {
+WeaponBehavior::Spread WeaponBehavior::currentSpread() const {
     const bool selectableSemi = fireModeSelectable && semiAuto;
     float base;
     if (zoomed() && !isMelee())
         base = selectableSemi ? shotSpread / 5 : shotSpread / 3;
     else
         base = selectableSemi ? shotSpread * 0.5f : shotSpread;
-    shotSpreadAmt = motorOrIdle(FPSWalkerComponent).crouched ? base * 0.75f : base;
-    float factor = 1;
+    Spread s;
+    s.amount = motorOrIdle(FPSWalkerComponent).crouched ? base * 0.75f : base;
     if (useRecoilIncrease)
-        factor = bulletsJustFired > shotsBeforeRecoil
-                     ? std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1),
-                                1.2f / aimDirRecoilIncrease)
-                     : 1.2f;
+        s.growth = bulletsJustFired > shotsBeforeRecoil
+                       ? std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1),
+                                  1.2f / aimDirRecoilIncrease)
+                       : 1.2f;
+    return s;
+}
+
+float WeaponBehavior::aimSpread() const {
+    if (isMelee()) return 0;
+    Spread s = currentSpread();
+    return s.amount * s.growth;
+}
+
+Vec3 WeaponBehavior::SprayDirection() {
+    const Spread spread = currentSpread();
+    shotSpreadAmt = spread.amount;
+    const float factor = spread.growth;
     Random& rnd = engine().random();
     float r1 = rnd.value(), r2 = rnd.value();
     Vec3 local{factor * shotSpreadAmt * (1 - 2 * r1), factor * shotSpreadAmt * (1 - 2 * r2), 1};

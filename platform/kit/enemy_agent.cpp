@@ -5,6 +5,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/kit/damage_receiver.h"
+#include "platform/kit/first_person_player.h"
 #include "platform/kit/kit_sound.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -232,6 +233,12 @@ void EnemyAgent::moveTo(Vec3 destination, float speed, float dt) {
 void EnemyAgent::bite(GameObject& player) {
     if (!biteSound) biteSound = kitClip(engine(), "zombie_bite");
     playOnObject(gameObject(), biteSound);
+    // The player's HUD points back at the biter.
+    if (GameObject* root = playerRootOf(player))
+        if (auto* fps = root->get<FirstPersonPlayer>(); fps && fps->enabled()) {
+            fps->applyDamageFrom(attackDamage, transform().position());
+            return;
+        }
     damagePlayer(player, attackDamage, false);
 }
 

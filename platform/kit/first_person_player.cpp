@@ -148,6 +148,15 @@ void FirstPersonPlayer::applyDamage(float amount, bool fromMine) {
     if (hitPoints < 1) die(fromMine);
 }
 
+void FirstPersonPlayer::applyDamageFrom(float amount, Vec3 from) {
+    const float before = hitPoints;
+    applyDamage(amount, false);
+    if (hitPoints < before) {
+        ++bites_;
+        lastBiteFrom_ = from;
+    }
+}
+
 void FirstPersonPlayer::heal(float amount) {
     if (hitPoints < 1 || amount <= 0) return;
     // A revive leaves more than the maximum; healing never takes any of that away.

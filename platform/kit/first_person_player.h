@@ -69,6 +69,10 @@ public:
     void applyDamage(float amount, bool fromMine = false);
     void takeDamage(float amount, bool fromMine) override { applyDamage(amount, fromMine); }
     void damageFromEvent(float amount) { applyDamage(amount, false); }  // "ApplyDamage" by name
+    // A bite from something standing at `from` (world space): the HUD shows where it came from.
+    void applyDamageFrom(float amount, Vec3 from);
+    int bitesTaken() const { return bites_; }
+    Vec3 lastBiteFrom() const { return lastBiteFrom_; }
     void heal(float amount);
     void revive();
     void victory();
@@ -92,6 +96,8 @@ private:
     float hitTime_ = -100;
     float damageTime_ = -100;
     float flashAlpha_ = -1;  // the flash's authored opacity, read on the first bite
+    int bites_ = 0;
+    Vec3 lastBiteFrom_{0, 0, 0};
     void showDamageFlash();
 };
 

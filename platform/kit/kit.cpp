@@ -4,6 +4,8 @@
 #include "platform/kit/aim_pivot.h"
 #include "platform/kit/ammo_counter.h"
 #include "platform/kit/camera_rig.h"
+#include "platform/kit/crosshair.h"
+#include "platform/kit/damage_indicator.h"
 #include "platform/kit/first_person_player.h"
 #include "platform/kit/footsteps.h"
 #include "platform/kit/kit_world.h"
@@ -12,6 +14,7 @@
 #include "platform/kit/player_arsenal.h"
 #include "platform/kit/player_motor.h"
 #include "platform/kit/third_person_body.h"
+#include "platform/kit/weapon_slots.h"
 
 namespace gs {
 
@@ -27,6 +30,9 @@ void registerKitClasses() {
     r.add<AmmoCounter>("AmmoCounter");
     r.add<PlayerArsenal>("PlayerArsenal");
     r.add<MapMarker>("MapMarker");
+    r.add<Crosshair>("Crosshair");
+    r.add<WeaponSlots>("WeaponSlots");
+    r.add<DamageIndicator>("DamageIndicator");
     registerKitWorldClasses();
 }
 

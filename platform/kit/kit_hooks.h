@@ -60,6 +60,11 @@ struct ArsenalWeapon {
     virtual bool CheckForReload() { return false; }
     // Seconds the manager reports `switching` after making this weapon current.
     virtual float switchReadyTime() const { return 0.6f; }
+    // How far the next pellet may stray from the weapon's aim, as the tangent of the angle (the
+    // crosshair opens to it); 0 for a weapon that does not scatter.
+    virtual float aimSpread() const { return 0; }
+    // Melee weapons and the grenade aim with the hand, not with sights.
+    virtual bool aimsWithSights() const { return true; }
 };
 
 // The game's aim class: updated by the player controller every frame.

@@ -49,7 +49,7 @@ public:
 
     // Chosen-gun number N of the gun-selection list lives in slot N + 2.
     static constexpr int kFirstGunSlot = 2;
-    static constexpr int kLastGunSlot = 6;
+    static constexpr int kLastGunSlot = 9;
 
 private:
     bool selectable(int slot) const;

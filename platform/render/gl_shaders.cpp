@@ -370,7 +370,8 @@ in vec4 vColor;
 in vec2 vUv;
 in vec2 vLocal;
 uniform int uMode;  // 0 flat, 1 soft round particle, 2 font atlas alpha
-uniform int uShape;  // 0 the whole quad, 1 disc, 2 ring, 3 vignette, 10 and up the icons (iconDistance)
+uniform int uShape;  // 0 the whole quad, 1 disc, 2 ring, 3 vignette, 4 hurt arc, 5 scope, 6 slot plate,
+                     // 11 and up the icons (iconDistance)
 uniform sampler2D uAtlas;
 uniform float uFill;  // radial fill share; > 1 when not radial
 uniform float uFillStart;  // turns clockwise from the top
@@ -442,7 +443,101 @@ float iconDistance(int icon, vec2 p) {
         d = min(d, length(p - vec2(0.0, 0.3)) - 0.1);
         return min(d, length(p - vec2(0.4, 0.3)) - 0.1);
     }
+    // The weapon slots' pictures: side views, muzzle to the right, drawn in a -2..2 by -1..1
+    // box (the slot is twice as wide as it is tall).
+    if (icon == 11) {  // pistol: slide, grip and trigger guard
+        float d = box(p, vec2(0.15, 0.38), vec2(0.95, 0.2));
+        d = min(d, box(p - vec2(-0.42, -0.28), vec2(0.0), vec2(0.24, 0.5)) - 0.04);
+        d = min(d, ring(p - vec2(0.06, -0.02), 0.2, 0.055));
+        return d;
+    }
+    if (icon == 12) {  // double barrel: two long barrels over a wooden stock
+        float d = box(p, vec2(0.75, 0.24), vec2(1.15, 0.07));
+        d = min(d, box(p, vec2(0.75, 0.06), vec2(1.15, 0.07)));
+        d = min(d, box(p, vec2(-0.45, 0.1), vec2(0.2, 0.17)));
+        d = min(d, segment(p, vec2(-0.55, 0.05), vec2(-1.75, -0.42), 0.16));
+        return min(d, ring(p - vec2(-0.28, -0.16), 0.14, 0.045));
+    }
+    if (icon == 13 || icon == 17) {  // bolt sniper (17: semi-automatic with a magazine)
+        float d = box(p, vec2(0.75, 0.12), vec2(1.15, 0.045));
+        d = min(d, box(p, vec2(-0.2, 0.05), vec2(0.65, 0.11)));
+        d = min(d, box(p, vec2(0.05, 0.46), vec2(0.55, 0.11)));  // the scope
+        d = min(d, box(p, vec2(0.05, 0.3), vec2(0.06, 0.08)));
+        d = min(d, segment(p, vec2(-0.8, 0.0), vec2(-1.8, -0.3), 0.17));
+        d = min(d, box(p, vec2(-1.8, -0.18), vec2(0.06, 0.25)));
+        if (icon == 13) d = min(d, segment(p, vec2(-0.3, 0.05), vec2(-0.42, -0.22), 0.05));  // bolt
+        else d = min(d, box(p, vec2(0.12, -0.28), vec2(0.12, 0.25)));  // magazine
+        return min(d, ring(p - vec2(-0.35, -0.15), 0.12, 0.04));
+    }
+    if (icon == 14) {  // pump shotgun: barrel over tube, a pump grip, a pistol-grip stock
+        float d = box(p, vec2(0.6, 0.2), vec2(1.2, 0.07));
+        d = min(d, box(p, vec2(0.5, 0.0), vec2(1.05, 0.06)));
+        d = min(d, box(p, vec2(0.75, 0.02), vec2(0.3, 0.13)));  // the pump
+        d = min(d, box(p, vec2(-0.45, 0.1), vec2(0.3, 0.17)));
+        d = min(d, segment(p, vec2(-0.7, 0.02), vec2(-1.75, -0.32), 0.16));
+        return min(d, ring(p - vec2(-0.3, -0.15), 0.13, 0.045));
+    }
+    if (icon == 15) {  // assault rifle: curved magazine, carry sight, straight stock
+        float d = box(p, vec2(0.1, 0.15), vec2(0.8, 0.16));
+        d = min(d, box(p, vec2(1.25, 0.17), vec2(0.5, 0.05)));
+        d = min(d, box(p, vec2(-0.1, 0.4), vec2(0.35, 0.07)));
+        d = min(d, segment(p, vec2(0.15, -0.05), vec2(0.35, -0.75), 0.13));  // the magazine
+        d = min(d, segment(p, vec2(-0.4, -0.05), vec2(-0.55, -0.55), 0.12));
+        return min(d, box(p, vec2(-1.3, 0.08), vec2(0.55, 0.14)));
+    }
+    if (icon == 16) {  // SMG: short body, long straight magazine, folded stock
+        float d = box(p, vec2(0.15, 0.2), vec2(0.75, 0.18));
+        d = min(d, box(p, vec2(1.1, 0.24), vec2(0.25, 0.06)));
+        d = min(d, box(p, vec2(0.25, -0.5), vec2(0.1, 0.42)));  // the magazine
+        d = min(d, segment(p, vec2(-0.4, 0.0), vec2(-0.52, -0.6), 0.12));
+        return min(d, segment(p, vec2(-0.6, 0.25), vec2(-1.35, 0.25), 0.05));
+    }
+    if (icon == 18) {  // machine gun: heavy barrel with a shroud, box magazine, bipod
+        float d = box(p, vec2(-0.1, 0.15), vec2(0.75, 0.2));
+        d = min(d, box(p, vec2(1.15, 0.15), vec2(0.7, 0.09)));
+        d = min(d, box(p, vec2(0.05, -0.35), vec2(0.3, 0.28)));  // the ammunition box
+        d = min(d, segment(p, vec2(1.3, 0.05), vec2(1.05, -0.6), 0.04));
+        d = min(d, segment(p, vec2(1.3, 0.05), vec2(1.55, -0.6), 0.04));
+        return min(d, box(p, vec2(-1.3, 0.05), vec2(0.45, 0.17)));
+    }
+    if (icon == 19) {  // knife: a blade with a clipped point, guard and handle
+        float blade = max(box(p, vec2(0.45, 0.05), vec2(0.95, 0.2)), dot(p - vec2(1.4, 0.25), normalize(vec2(0.45, 1.0))));
+        float d = min(blade, box(p, vec2(-0.55, 0.05), vec2(0.06, 0.36)));
+        return min(d, box(p, vec2(-1.1, 0.02), vec2(0.5, 0.15)) - 0.05);
+    }
+    if (icon == 20) {  // grenade, in a wide slot
+        float d = length(p - vec2(0.0, -0.2)) - 0.55;
+        d = min(d, box(p, vec2(0.12, 0.42), vec2(0.26, 0.09)));
+        return min(d, ring(p - vec2(-0.36, 0.52), 0.15, 0.055));
+    }
+    if (icon == 21) {  // a padlock
+        float d = box(p, vec2(0.0, -0.25), vec2(0.55, 0.42));
+        return min(d, max(ring(p - vec2(0.0, 0.2), 0.33, 0.09), -p.y + 0.1));
+    }
     return length(p) - 1.0;
+}
+
+// A sniper's scope: clear inside a round lens, black outside it, with a fine cross, thick posts
+// towards the rim and range dots; `p` runs -1..1 over the screen's height.
+float scopeCover(vec2 p, float aa) {
+    float r = length(p);
+    float lens = 0.9;
+    float outside = smoothstep(lens - aa, lens + aa, r);
+    float rim = smoothstep(lens - 0.08, lens, r) * 0.6;  // the tube's shadow inside the rim
+    float d = min(segment(p, vec2(-lens, 0.0), vec2(lens, 0.0), 0.0025),
+                  segment(p, vec2(0.0, -lens), vec2(0.0, lens), 0.0025));
+    d = max(d, 0.03 - r);  // a small clear gap at the centre for the dot
+    float posts = min(min(box(p, vec2(0.6, 0.0), vec2(0.3, 0.012)), box(p, vec2(-0.6, 0.0), vec2(0.3, 0.012))),
+                      box(p, vec2(0.0, -0.6), vec2(0.012, 0.3)));
+    d = min(d, posts);
+    for (int i = 1; i <= 4; ++i) {
+        float t = 0.075 * float(i);
+        d = min(d, length(p - vec2(t, 0.0)) - 0.008);
+        d = min(d, length(p - vec2(-t, 0.0)) - 0.008);
+        d = min(d, length(p - vec2(0.0, -t)) - 0.008);
+    }
+    float lines = clamp(0.5 - d / aa, 0.0, 1.0) * 0.9;
+    return max(outside, max(rim, lines));
 }
 
 void main() {
@@ -451,9 +546,14 @@ void main() {
         vec2 p = vLocal;
         float aa = max(fwidth(p.x), 1e-4) * 1.2;
         float r = length(p);
-        float d = uShape == 1 ? r - 1.0 : uShape == 2 ? ring(p, 0.94, 0.06) : uShape == 3 ? -1.0
-                                                                        : iconDistance(uShape - 10, p);
-        float cover = clamp(0.5 - d / aa, 0.0, 1.0);
+        // Icons, the weapon slot and the scope keep their proportions on a quad that is not
+        // square: x is measured in units of the quad's half height.
+        float aspect = fwidth(p.y) / max(fwidth(p.x), 1e-6);
+        vec2 ps = vec2(p.x * aspect, p.y);
+        float aas = max(fwidth(p.y), 1e-4) * 1.2;
+        float d = uShape == 1 ? r - 1.0 : uShape == 2 ? ring(p, 0.94, 0.06) : uShape < 10 ? -1.0
+                                                                        : iconDistance(uShape - 10, ps);
+        float cover = clamp(0.5 - d / (uShape > 10 ? aas : aa), 0.0, 1.0);
         if (uShape == 1) {
             // A button: the face, lit a little towards its rim.
             float rim = smoothstep(0.84 - aa, 0.88, r);
@@ -465,6 +565,18 @@ void main() {
         } else if (uShape == 3) {
             // A vignette: clear in the middle, deepest in the corners.
             cover = smoothstep(0.35, 1.35, r);
+        } else if (uShape == 4) {
+            // A hurt arc: a band near the rim, brightest at its outer edge, soft inside.
+            cover = smoothstep(0.72, 0.9, r) * (1.0 - smoothstep(0.97, 1.0, r));
+        } else if (uShape == 5) {
+            cover = scopeCover(ps, aas);
+        } else if (uShape == 6) {
+            // A weapon slot: a rounded, see-through plate with a fine edge.
+            float plate = box(ps, vec2(0.0), vec2(aspect, 1.0) - 0.18) - 0.16;
+            cover = clamp(0.5 - plate / aas, 0.0, 1.0);
+            float edge = clamp(0.5 - (abs(plate + 0.05) - 0.035) / aas, 0.0, 1.0);
+            c.rgb = mix(c.rgb, vec3(1.0), edge * 0.45);
+            c.a = mix(c.a, min(1.0, c.a * 1.4 + 0.12), edge);
         }
         c.a *= cover;
     }

@@ -17,8 +17,8 @@ struct UiQuad {
     float radialStart = 0;
     bool radialClockwise = true;
     bool radial = false;
-    // Drawn within the quad: 0 fills it, 1 a disc, 2 a ring, 3 a vignette, 10 and up one of the control icons
-    // (UiPainter names them).
+    // Drawn within the quad: 0 fills it, 1 a disc, 2 a ring, 3 a vignette, 4 a hurt arc, 5 a
+    // scope, 6 a weapon slot's plate, 11 and up one of the icons (UiPainter names them).
     int shape = 0;
 };
 

@@ -21,15 +21,23 @@ Color mul(Color a, Color b) {
 }
 
 // Sprites the painter draws as shapes of their own: "round" a button face, "ring" a stick's
-// well, "vignette" a screen darkened towards its edges, and the control icons (white line art, tinted by the Image).
+// well, "vignette" a screen darkened towards its edges, "arc" the band of a hurt indicator,
+// "scope" a sniper's lens and reticle, "slot" a weapon slot's plate, and the icons (white line
+// art and silhouettes, tinted by the Image).
 int spriteShape(std::string_view sprite) {
-    static constexpr std::string_view icons[] = {"icon_fire",   "icon_reload", "icon_jump",  "icon_crouch",
-                                                 "icon_grenade", "icon_zoom",  "icon_switch", "icon_pause",
-                                                 "icon_run",    "icon_mode"};
+    static constexpr std::string_view icons[] = {
+        "icon_fire",  "icon_reload",        "icon_jump",        "icon_crouch",     "icon_grenade",
+        "icon_zoom",  "icon_switch",        "icon_pause",       "icon_run",        "icon_mode",
+        "gun_pistol", "gun_double_barrel",  "gun_sniper_bolt",  "gun_shotgun",     "gun_assault_rifle",
+        "gun_smg",    "gun_sniper_semi",    "gun_machine_gun",  "gun_knife",       "gun_grenade",
+        "icon_lock"};
     if (sprite.empty()) return 0;
     if (sprite == "round") return 1;
     if (sprite == "ring") return 2;
     if (sprite == "vignette") return 3;
+    if (sprite == "arc") return 4;
+    if (sprite == "scope") return 5;
+    if (sprite == "slot") return 6;
     for (std::size_t i = 0; i < std::size(icons); ++i)
         if (sprite == icons[i]) return 11 + int(i);
     return 0;
@@ -67,6 +75,7 @@ void paintImage(const Image& img, ScreenRect r, Color c, UiDrawList& out) {
                 q.radial = true;
                 q.radialFill = f * span;
                 q.radialStart = img.fillMethod == FillMethod::Radial180 ? starts180[o] : starts[o];
+                if (img.fillMethod == FillMethod::Radial360 && img.fillStart >= 0) q.radialStart = img.fillStart;
                 q.radialClockwise = img.fillClockwise;
                 break;
             }

@@ -12,6 +12,7 @@ void Image::reflect(Reflect<Image>& r) {
     r.field("fillMethod", &Image::fillMethod);
     r.field("fillOrigin", &Image::fillOrigin);
     r.field("fillClockwise", &Image::fillClockwise);
+    r.field("fillStart", &Image::fillStart);
     r.field("fillAmount", &Image::fillAmount_);
     r.operation("setFillAmount", &Image::setFillAmount);
     r.operation("setSprite", &Image::setSprite);

@@ -22,6 +22,9 @@ public:
     // 0 bottom, 1 right, 2 top, 3 left (Radial180: 0 bottom, 1 left, 2 top, 3 right).
     int fillOrigin = 0;
     bool fillClockwise = true;
+    // A full-turn radial fill may start anywhere: turns clockwise from the top (0.25 right).
+    // Negative starts at `fillOrigin`.
+    float fillStart = -1;
 
     static void reflect(Reflect<Image>& r);
     void awake() override { setFillAmount(fillAmount_); }  // an authored value is clamped too

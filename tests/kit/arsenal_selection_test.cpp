@@ -46,7 +46,7 @@ TEST(PlayerArsenal, WritesTheChosenGunBackOnlyForGunSlots) {
         int slot;
         std::vector<int> written;
     };
-    for (const Case& c : {Case{1, {}}, Case{2, {0}}, Case{6, {4}}, Case{7, {}}, Case{10, {}}}) {
+    for (const Case& c : {Case{1, {}}, Case{2, {0}}, Case{6, {4}}, Case{7, {5}}, Case{10, {}}}) {
         SCOPED_TRACE(c.slot);
         PlayerFixture f;
         f.stepFrames(1);
