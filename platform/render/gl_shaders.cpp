@@ -365,7 +365,7 @@ const char* const kSpriteFragment = GS_GLSL_VERSION R"(
 in vec4 vColor;
 in vec2 vUv;
 in vec2 vLocal;
-uniform int uMode;  // 0 flat, 1 soft round particle, 2 font atlas alpha
+uniform int uMode;  // 0 flat, 1 soft round particle, 2 font atlas alpha, 3 a picture (RGBA)
 uniform int uShape;  // 0 the whole quad, 1 disc, 2 ring, 3 vignette, 10 and up the icons (iconDistance)
 uniform sampler2D uAtlas;
 uniform float uFill;  // radial fill share; > 1 when not radial
@@ -469,6 +469,8 @@ void main() {
         c.a *= clamp(1.0 - r, 0.0, 1.0) * 1.5;
     } else if (uMode == 2) {
         c.a *= texture(uAtlas, vUv).r;
+    } else if (uMode == 3) {
+        c *= texture(uAtlas, vUv);
     }
     if (uFill <= 1.0) {
         float turn = fract(atan(vLocal.x, vLocal.y) / 6.2831853 - uFillStart + 1.0);

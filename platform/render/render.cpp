@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_image.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -23,6 +24,7 @@ void registerRenderClasses() {
     r.add<ParticleSystem>("ParticleSystem");
     r.add<SceneLighting>("SceneLighting");
     r.add<MotionBlur>("MotionBlur");
+    r.add<CameraImage>("CameraImage");
 }
 
 RenderSettings* renderSettings(const Scene& scene) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/engine.h"
+#include "platform/render/camera_image.h"
 #include "platform/render/font_atlas.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -98,7 +99,7 @@ void wrapLine(const FontAtlas& font, std::string_view para, float px, float widt
 
 void paintText(const Text& t, ScreenRect r, float scale, Color c, UiDrawList& out,
                std::vector<std::string_view>& lines) {
-    const FontAtlas& font = FontAtlas::shared();
+    const FontAtlas& font = FontAtlas::forFont(t.font);
     if (!font.loaded() || t.text().empty()) return;
     float px = std::max(1.0f, t.fontSize * scale);
     lines.clear();
@@ -121,9 +122,22 @@ void paintText(const Text& t, ScreenRect r, float scale, Color c, UiDrawList& ou
         float w = font.measure(lines[i], px);
         float x = col == 0 ? r.min.x : col == 1 ? r.center().x - w / 2 : r.max.x - w;
         float baseline = top - i * lineH - ascent;
+        std::size_t first = out.quads.size();
         font.layout(lines[i], {x, baseline}, px, c, out.quads);
         if (t.bold) font.layout(lines[i], {x + std::max(1.0f, px / 24), baseline}, px, c, out.quads);
+        for (std::size_t k = first; k < out.quads.size(); ++k) out.quads[k].font = &font;
     }
+}
+
+void paintPicture(const CameraImage& img, ScreenRect r, Color c, UiDrawList& out) {
+    RenderTexture* picture = img.picture();
+    if (!picture || picture->renderedFrames == 0) return;  // nothing photographed yet
+    UiQuad q;
+    q.min = r.min, q.max = r.max, q.color = c;
+    q.picture = picture;
+    q.uvMin = {img.uvRect.x, img.uvRect.y};
+    q.uvMax = {img.uvRect.x + img.uvRect.width, img.uvRect.y + img.uvRect.height};
+    out.quads.push_back(q);
 }
 }  // namespace
 
@@ -171,6 +185,8 @@ void UiPainter::paint(const std::vector<Canvas*>& canvases, const std::vector<Se
                         paintImage(*img, r, c, out);
                     else if (auto* txt = dynamic_cast<Text*>(g))
                         paintText(*txt, r, scale, c, out, lines_);
+                    else if (auto* pic = dynamic_cast<CameraImage*>(g))
+                        paintPicture(*pic, r, c, out);
                 }
             }
             auto& kids = o->children();
