@@ -3,7 +3,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/render/camera.h"
-#include "platform/render/camera_image.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -12,6 +11,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_lighting.h"
+#include "platform/render/sprite_pictures.h"
 
 namespace gs {
 
@@ -24,7 +24,7 @@ void registerRenderClasses() {
     r.add<ParticleSystem>("ParticleSystem");
     r.add<SceneLighting>("SceneLighting");
     r.add<MotionBlur>("MotionBlur");
-    r.add<CameraImage>("CameraImage");
+    r.add<SpritePictures>("SpritePictures");
 }
 
 RenderSettings* renderSettings(const Scene& scene) {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/core/engine.h"
-#include "platform/render/camera_image.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/sprite_pictures.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
@@ -39,6 +39,14 @@ int spriteShape(std::string_view sprite) {
 void paintImage(const Image& img, ScreenRect r, Color c, UiDrawList& out) {
     UiQuad q;
     q.min = r.min, q.max = r.max, q.color = c;
+    // A sprite a camera photographed draws as its picture, tinted by the image, once taken.
+    if (auto pic = spritePicture(img.sprite)) {
+        if (pic->target->renderedFrames == 0) return;
+        q.picture = pic->target;
+        q.uvMin = pic->uvMin, q.uvMax = pic->uvMax;
+        out.quads.push_back(q);
+        return;
+    }
     q.shape = spriteShape(img.sprite);
     if (img.type == ImageType::Filled) {
         float f = img.fillAmount();
@@ -129,16 +137,6 @@ void paintText(const Text& t, ScreenRect r, float scale, Color c, UiDrawList& ou
     }
 }
 
-void paintPicture(const CameraImage& img, ScreenRect r, Color c, UiDrawList& out) {
-    RenderTexture* picture = img.picture();
-    if (!picture || picture->renderedFrames == 0) return;  // nothing photographed yet
-    UiQuad q;
-    q.min = r.min, q.max = r.max, q.color = c;
-    q.picture = picture;
-    q.uvMin = {img.uvRect.x, img.uvRect.y};
-    q.uvMax = {img.uvRect.x + img.uvRect.width, img.uvRect.y + img.uvRect.height};
-    out.quads.push_back(q);
-}
 }  // namespace
 
 void UiPainter::paint(const std::vector<Canvas*>& canvases, const std::vector<Selectable*>& selectables,
@@ -172,9 +170,10 @@ void UiPainter::paint(const std::vector<Canvas*>& canvases, const std::vector<Se
                     auto* g = dynamic_cast<Graphic*>(comp.get());
                     if (!g || !g->enabled()) continue;
                     Color c = g->color;
-                    // A named sprite draws in its own colour, faded with the image.
+                    // A named sprite draws in its own colour, faded with the image (a picture
+                    // keeps the colours it was taken in).
                     if (auto* img = dynamic_cast<Image*>(g))
-                        if (auto look = spriteLook(img->sprite))
+                        if (auto look = spritePicture(img->sprite) ? std::nullopt : spriteLook(img->sprite))
                             c = Color{look->r, look->g, look->b, look->a * c.a};
                     auto it = std::partition_point(tints_.begin(), tints_.end(), [&](const Tint& t) {
                         return !std::less<>()(g, t.graphic);
@@ -185,8 +184,7 @@ void UiPainter::paint(const std::vector<Canvas*>& canvases, const std::vector<Se
                         paintImage(*img, r, c, out);
                     else if (auto* txt = dynamic_cast<Text*>(g))
                         paintText(*txt, r, scale, c, out, lines_);
-                    else if (auto* pic = dynamic_cast<CameraImage*>(g))
-                        paintPicture(*pic, r, c, out);
+
                 }
             }
             auto& kids = o->children();

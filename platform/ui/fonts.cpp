@@ -7,7 +7,7 @@ namespace gs {
 namespace {
 constexpr FontFace kFaces[] = {
     {"text", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core", 48},
-    {"display", "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf", "fonts-bebas-neue", 64},
+    {"display", "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf", "fonts-bebas-neue", 64},
 };
 }  // namespace
 
