@@ -21,10 +21,14 @@ const FontFace* fontFace(std::string_view name) {
 std::string fontProblem(std::string_view name) {
     const FontFace* face = fontFace(name);
     if (!face) return "font: unknown font \"" + std::string(name) + "\" (the fonts are \"text\" and \"display\")";
-    std::ifstream in{std::string(face->file), std::ios::binary};
+    return fontProblem(*face);
+}
+
+std::string fontProblem(const FontFace& face) {
+    std::ifstream in{std::string(face.file), std::ios::binary};
     if (!in || in.peek() == std::ifstream::traits_type::eof())
-        return "font: \"" + std::string(face->name) + "\" cannot be read from " + std::string(face->file) +
-               " (install the Debian package " + std::string(face->package) + ")";
+        return "font: \"" + std::string(face.name) + "\" cannot be read from " + std::string(face.file) +
+               " (install the Debian package " + std::string(face.package) + ")";
     return {};
 }
 

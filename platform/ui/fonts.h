@@ -17,5 +17,7 @@ struct FontFace {
 const FontFace* fontFace(std::string_view name);
 // "" when the named face is known and its file can be read, else one line saying what is wrong.
 std::string fontProblem(std::string_view name);
+// The same for one face: "" when its file can be read.
+std::string fontProblem(const FontFace& face);
 
 }  // namespace gs

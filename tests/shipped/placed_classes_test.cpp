@@ -20,16 +20,13 @@ namespace {
 
 // Registered classes no shipped file places, and why.
 const std::map<std::string, std::string> kUnplaced = {
-    {"AnimatedDailog", "no shipped level uses it yet"},
     {"ArrowProjectile", "the bow's arrow; the arsenal carries no bow"},
-    {"BetHandler", "no shipped menu uses it yet"},
+    {"BetHandler", "its operations do nothing and its fields are read by nothing; the promotion panels it would hold are Level_Selection's AdNo1 and AdNo2"},
     {"BreakableProp", "no shipped level uses it yet"},
     {"BulletMoveScript", "no shipped level uses it yet"},
     {"BulletSlowMotionByRayCast", "no shipped level uses it yet"},
     {"ButtonAutoEnableDisable", "no shipped menu uses it yet"},
     {"CameraFaider", "no shipped level uses it yet"},
-    {"CamRotate", "no shipped level uses it yet"},
-    {"CamRotateandZoom", "no shipped level uses it yet"},
     {"CharacterIK", "no shipped level uses it yet"},
     {"CrumbleProp", "no shipped level uses it yet"},
     {"DeathOnCollide", "no shipped level uses it yet"},
@@ -50,14 +47,13 @@ const std::map<std::string, std::string> kUnplaced = {
     {"randomwidget", "no shipped level uses it yet"},
     {"ReplacementShader", "no shipped level uses it yet"},
     {"RewardMarker", "no shipped level uses it yet"},
-    {"rewardScript", "no shipped menu uses it yet"},
+    {"rewardScript", "does nothing when enabled; the completion dialog's reward video (DoubleCoinFun) already offers the bigger reward"},
     {"Selectable", "a base of the UI controls: placed as Button, Slider and Toggle, never alone"},
     {"ShatterDebris", "no shipped level uses it yet"},
     {"SkyBoxGeneric", "no shipped level uses it yet"},
     {"SmoothFollow", "no shipped level uses it yet"},
-    {"Sound", "no shipped menu uses it yet"},
+    {"Sound", "every load of its scene keeps one more copy for good: menu music held by it would double on each return to the menu and play on into the levels, so the main menu plays its own"},
     {"TargetLook", "no shipped level uses it yet"},
-    {"Toggle", "no shipped menu uses it yet"},
 };
 
 void collect(const Scene& scene, std::set<std::string>& into) {
