@@ -366,7 +366,7 @@ in vec4 vColor;
 in vec2 vUv;
 in vec2 vLocal;
 uniform int uMode;  // 0 flat, 1 soft round particle, 2 font atlas alpha, 3 a picture (RGBA)
-uniform int uShape;  // 0 the whole quad, 1 disc, 2 ring, 3 vignette, 10 and up the icons (iconDistance)
+uniform int uShape;  // 0 the whole quad, 1 disc, 2 ring, 3 vignette, 10 and up the icons (iconDistance), 40 and up the menu icons
 uniform sampler2D uAtlas;
 uniform float uFill;  // radial fill share; > 1 when not radial
 uniform float uFillStart;  // turns clockwise from the top
@@ -441,6 +441,36 @@ float iconDistance(int icon, vec2 p) {
     return length(p) - 1.0;
 }
 
+// The menu icons, line art like the control icons.
+float menuIconDistance(int icon, vec2 p) {
+    if (icon == 0)  // play: a triangle pointing on
+        return max(max(-0.42 - p.x, dot(p - vec2(-0.42, 0.58), normalize(vec2(0.58, 1.0)))),
+                   dot(p - vec2(-0.42, -0.58), normalize(vec2(0.58, -1.0))));
+    if (icon == 1) {  // settings: a cog with a hole
+        float r = length(p), a = atan(p.y, p.x);
+        float d = r - (0.56 + 0.16 * clamp(cos(a * 8.0) * 2.5, -1.0, 1.0));
+        return max(d, 0.22 - r);
+    }
+    if (icon == 2)  // back: an arrow pointing back
+        return min(chevron(p, vec2(0.05, 0.5), vec2(-0.45, 0.0), vec2(0.05, -0.5), 0.11),
+                   segment(p, vec2(-0.42, 0.0), vec2(0.55, 0.0), 0.11));
+    if (icon == 3) {  // locked: a padlock
+        float d = box(p, vec2(0.0, -0.25), vec2(0.46, 0.36));
+        float shackle = max(ring(p - vec2(0.0, 0.14), 0.28, 0.085), -(p.y - 0.12));
+        shackle = min(shackle, box(p, vec2(-0.28, 0.06), vec2(0.085, 0.1)));
+        shackle = min(shackle, box(p, vec2(0.28, 0.06), vec2(0.085, 0.1)));
+        return max(min(d, shackle), -box(p, vec2(0.0, -0.25), vec2(0.07, 0.12)));
+    }
+    if (icon == 4) {  // sound: a speaker and its waves
+        float d = box(p, vec2(-0.42, 0.0), vec2(0.14, 0.2));
+        d = min(d, max(abs(p.y) - (0.16 + (p.x + 0.3) * 0.9), max(-0.3 - p.x, p.x - 0.05)));
+        float wave = max(ring(p - vec2(-0.05, 0.0), 0.32, 0.06), 0.12 - p.x);
+        wave = min(wave, max(ring(p - vec2(-0.05, 0.0), 0.58, 0.06), 0.2 - p.x));
+        return min(d, max(wave, abs(p.y) - 0.55));
+    }
+    return length(p) - 1.0;
+}
+
 void main() {
     vec4 c = vColor;
     if (uShape > 0) {
@@ -448,7 +478,7 @@ void main() {
         float aa = max(fwidth(p.x), 1e-4) * 1.2;
         float r = length(p);
         float d = uShape == 1 ? r - 1.0 : uShape == 2 ? ring(p, 0.94, 0.06) : uShape == 3 ? -1.0
-                                                                        : iconDistance(uShape - 10, p);
+                  : uShape >= 40 ? menuIconDistance(uShape - 40, p) : iconDistance(uShape - 10, p);
         float cover = clamp(0.5 - d / aa, 0.0, 1.0);
         if (uShape == 1) {
             // A button: the face, lit a little towards its rim.

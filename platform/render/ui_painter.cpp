@@ -10,6 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/sprite_looks.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
@@ -17,12 +18,15 @@
 namespace gs {
 
 namespace {
+constexpr float kPressedScale = 0.94f;
+
 Color mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 // Sprites the painter draws as shapes of their own: "round" a button face, "ring" a stick's
-// well, "vignette" a screen darkened towards its edges, and the control icons (white line art, tinted by the Image).
+// well, "vignette" a screen darkened towards its edges, and the control and menu icons (white line
+// art, tinted by the Image).
 int spriteShape(std::string_view sprite) {
     static constexpr std::string_view icons[] = {"icon_fire",   "icon_reload", "icon_jump",  "icon_crouch",
                                                  "icon_grenade", "icon_zoom",  "icon_switch", "icon_pause",
@@ -33,6 +37,10 @@ int spriteShape(std::string_view sprite) {
     if (sprite == "vignette") return 3;
     for (std::size_t i = 0; i < std::size(icons); ++i)
         if (sprite == icons[i]) return 11 + int(i);
+    static constexpr std::string_view menuIcons[] = {"icon_play", "icon_settings", "icon_back", "icon_locked",
+                                                     "icon_sound"};
+    for (std::size_t i = 0; i < std::size(menuIcons); ++i)
+        if (sprite == menuIcons[i]) return 40 + int(i);
     return 0;
 }
 
@@ -160,12 +168,19 @@ void UiPainter::paint(const std::vector<Canvas*>& canvases, const std::vector<Se
         float scale = root.canvas->scaleFactor();
         // Depth first: later siblings draw on top of earlier ones.
         stack_.clear();
-        stack_.push_back(&root.canvas->gameObject());
+        stack_.push_back({&root.canvas->gameObject(), {0, 0}, 1});
         while (!stack_.empty()) {
-            GameObject* o = stack_.back();
+            Visit visit = stack_.back();
+            GameObject* o = visit.object;
             stack_.pop_back();
             if (!o->activeInHierarchy()) continue;
-            if (auto* rect = o->get<UiRect>()) {
+            const std::size_t first = out.quads.size();
+            auto* rect = o->get<UiRect>();
+            // Buttons and switches give under the thumb; a slider's track stays put while dragged.
+            if (auto* sel = o->get<Selectable>();
+                rect && sel && sel->isPressed() && visit.pressScale == 1 && !dynamic_cast<Slider*>(sel))
+                visit.pressCentre = rect->screenRect().center(), visit.pressScale = kPressedScale;
+            if (rect) {
                 for (auto& comp : o->components()) {
                     auto* g = dynamic_cast<Graphic*>(comp.get());
                     if (!g || !g->enabled()) continue;
@@ -187,8 +202,15 @@ void UiPainter::paint(const std::vector<Canvas*>& canvases, const std::vector<Se
 
                 }
             }
+            if (visit.pressScale != 1)
+                for (std::size_t i = first; i < out.quads.size(); ++i) {
+                    UiQuad& q = out.quads[i];
+                    q.min = visit.pressCentre + (q.min - visit.pressCentre) * visit.pressScale;
+                    q.max = visit.pressCentre + (q.max - visit.pressCentre) * visit.pressScale;
+                }
             auto& kids = o->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack_.push_back(*it);
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                stack_.push_back({*it, visit.pressCentre, visit.pressScale});
         }
     }
 }
