@@ -260,7 +260,7 @@ TEST(MenuScenes, ShopPagingShowsEachItemsPageAndReachesEveryUpgradePanel) {
         const std::string details = page + "Details/Details" + std::to_string(n);
         for (int m = 0; m <= 8; ++m) {
             EXPECT_EQ(s.shown(page + "Details/Details" + std::to_string(m)), m == n) << "page " << n;
-            EXPECT_EQ(s.shown("AllGuns/Weapon" + std::to_string(m)), m == n)
+            EXPECT_EQ(s.shown("Main Camera/AllGuns/Weapon" + std::to_string(m)), m == n)
                 << "page " << n << " model " << m;
         }
         if (n == 8) {  // grenades come with the first visit
@@ -345,7 +345,7 @@ TEST(MenuScenes, GunSelectionShowsTheModelOfTheGunItHandsOver) {
     for (int n = 0; n < 8; ++n) {
         s.press("Canvas/GunList/Gun" + std::to_string(n));
         GameObject* shown = nullptr;
-        for (GameObject* m : e.find("GunStage")->children())
+        for (GameObject* m : e.find("Main Camera/GunStage")->children())
             if (m->activeSelf()) {
                 EXPECT_EQ(shown, nullptr) << "one model at a time";
                 shown = m;
@@ -552,9 +552,9 @@ TEST(MenuScenes, EveryGunSoldIsPicturedByAStillOfItsOwnModel) {
         std::vector<std::pair<std::string, std::string>> pictures;  // sprite, stage model it must show
     };
     const std::vector<Case> cases = {
-        {"GunSelection", "GunStage", {}},
+        {"GunSelection", "Main Camera/GunStage", {}},
         {"Inventory",
-         "AllGuns",
+         "Main Camera/AllGuns",
          {{"shop_fieldrifle", "Weapon0"}, {"shop_doublegun", "Weapon1"}, {"shop_qk", "Weapon2"},
           {"shop_shotgun", "Weapon3"}, {"shop_scar", "Weapon4"}, {"shop_smg3", "Weapon5"},
           {"shop_carbine", "Weapon6"}, {"shop_hmg64", "Weapon7"}, {"shop_grenade", "Weapon8"}}},
