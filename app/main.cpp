@@ -27,7 +27,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "platform/core/assets.h"
-#include "platform/core/inspect.h"
+#include "platform/core/value_query.h"
 #include "platform/core/safe_text.h"
 #include "platform/input/replay_recorder.h"
 #include "platform/input/script_player.h"

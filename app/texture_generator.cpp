@@ -331,6 +331,42 @@ bool clouds(const std::filesystem::path& dir) {
     return write(dir / "clouds.png", 1, px);
 }
 
+// The muzzle flash: a white-hot core in a ring of uneven flame tongues, orange at their tips,
+// on a clear ground (RGBA). The game spins and scales it shot by shot.
+bool muzzleFlash(const std::filesystem::path& dir) {
+    constexpr int tongues = 7;
+    float reach[tongues];
+    for (int i = 0; i < tongues; ++i) reach[i] = 0.55f + 0.4f * rand01(i, 3, 57);
+    std::vector<std::uint8_t> px(N * N * 4);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            float px_ = (x + 0.5f) / N * 2 - 1, py = (y + 0.5f) / N * 2 - 1;
+            float r = std::sqrt(px_ * px_ + py * py);
+            float a = std::atan2(py, px_) / 6.2831853f + 0.5f;  // 0..1 round the centre
+            // Each tongue is a spike, widest at the root and pointed at its own reach.
+            float tongue = 0;
+            for (int i = 0; i < tongues; ++i) {
+                float phi = (i + 0.3f * rand01(i, 5, 57)) / tongues * 6.2831853f;
+                float along = px_ * std::cos(phi) + py * std::sin(phi);
+                float side = std::abs(-px_ * std::sin(phi) + py * std::cos(phi));
+                if (along <= 0) continue;
+                float left = clamp01(1 - along / reach[i]);
+                float half = 0.13f * left;
+                tongue = std::max(tongue, (1 - smooth(half * 0.4f, half + 0.01f, side)) * std::sqrt(left));
+            }
+            tongue *= 0.7f + 0.6f * fbm(a, r * 0.5f, 8, 3, 61, 4, 1);
+            float core = std::exp(-r * r / 0.02f);
+            float glow = std::exp(-r * r / 0.06f) * 0.6f;
+            float i_ = clamp01(std::max({tongue, core, glow}));
+            Rgb tip{1.0f, 0.45f, 0.1f}, mid{1.0f, 0.78f, 0.35f}, hot{1.0f, 0.97f, 0.88f};
+            Rgb c = mix(tip, mid, smooth(0.1f, 0.55f, i_));
+            c = mix(c, hot, core);
+            std::uint8_t* o = &px[(y * N + x) * 4];
+            o[0] = byte(c.r), o[1] = byte(c.g), o[2] = byte(c.b), o[3] = byte(i_ * (1 - smooth(0.9f, 1.0f, r)));
+        }
+    return write(dir / "muzzle_flash.png", 4, px);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -344,6 +380,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (auto& [name, p] : painters()) ok = paint(dir, name, p) && ok;
     ok = clouds(dir) && ok;
+    ok = muzzleFlash(dir) && ok;
     std::printf("%s textures in %s\n", ok ? "wrote" : "failed to write some", dir.string().c_str());
     return ok ? 0 : 1;
 }

@@ -17,6 +17,8 @@ else
   for l in "${labels[@]}"; do
     if [ "$l" = fuzz ]; then
       for f in fuzz/*_fuzz.cpp; do targets+=("replay_$(basename "$f" .cpp)"); done
+    elif [ "$l" = core ]; then
+      targets+=(test_core sanitizer_filter_probe)  # the report filter's own check
     elif [ "$l" = scene ] || [ "$l" = input ] || [ "$l" = soak ]; then
       targets+=("test_$l" grimshot)  # their runner tests start the game itself
     else
@@ -25,7 +27,11 @@ else
   done
   cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 fi
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# halt_on_error=0 lets an allocator report reach the filter linked into every program, which
+# ends the process unless scripts/sanitize_asan.supp names the report (memory-access reports
+# always end it).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export GS_ASAN_REPORT_SUPPRESSIONS="$PWD/scripts/sanitize_asan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # Mesa unloads its GL driver when the last window closes; what the driver's own globals still held
@@ -37,13 +43,15 @@ if [ -n "$dri" ]; then
   ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
 fi
 if [ ${#labels[@]} -eq 0 ]; then
+  export GS_TEST_TIMEOUT=1800
   exec ./scripts/test.sh "$build" "$jobs"
 fi
-# Only the chosen suites: the same run as scripts/test.sh, restricted by label.
+# Only the chosen suites: the same run as scripts/test.sh, restricted by label. A test may take
+# three times as long under the sanitizers: a whole campaign takes a quarter of an hour.
 regex="^($(IFS='|'; echo "${labels[*]}"))\$"
 cd "$build"
 export LIBGL_ALWAYS_SOFTWARE=1
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" --timeout 600 -L "$regex"
+  exec xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" --timeout 1800 -L "$regex"
 fi
-exec ctest --output-on-failure -j "$jobs" --timeout 600 -L "$regex"
+exec ctest --output-on-failure -j "$jobs" --timeout 1800 -L "$regex"

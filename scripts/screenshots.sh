@@ -55,3 +55,11 @@ run zombie_close --scene GamePlay --set SelectedLevel=3 --frames 5000 \
 run ragdoll --bot --bot-level 0 --frames 60000 --until "Ragdoll came to rest"
 # A reload, mid-way, after a few shots on the barn level.
 run reload --scene GamePlay --set SelectedLevel=3 --frames 5000 --script "$(dirname "$skip")/reload.txt"
+# A shot at night: the muzzle flash and the warm light it throws on the ground around the player.
+run muzzle_flash_night --scene "GamePlay NightMode" --set SelectedLevelNM=0 --frames 5000 \
+  --script "$scripts/muzzle_flash.txt"
+# Rounds into the gas station's road: dust, chips and the marks they leave.
+run impacts --scene GamePlay --set SelectedLevel=5 --frames 5000 --script "$scripts/impacts.txt"
+# A gas cylinder by the barn goes up with the zombies round it: the player walks up and shoots it.
+run gas_cylinder_blast --scene GamePlay --set SelectedLevel=3 --frames 5000 \
+  --script "$scripts/gas_cylinder_blast.txt"

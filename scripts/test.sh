@@ -7,6 +7,6 @@ jobs="${2:-$(nproc)}"
 cd "$build"
 export LIBGL_ALWAYS_SOFTWARE=1
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" --timeout 600
+  exec xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" --timeout "${GS_TEST_TIMEOUT:-600}"
 fi
-exec ctest --output-on-failure -j "$jobs" --timeout 600
+exec ctest --output-on-failure -j "$jobs" --timeout "${GS_TEST_TIMEOUT:-600}"

@@ -11,4 +11,4 @@ if ! cmp -s web/test/package-lock.json web/test/node_modules/.package-lock.json 
   (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
 fi
 cd web/test
-node --test --test-reporter=spec browser.test.js
+node --test --test-reporter=tap browser.test.js

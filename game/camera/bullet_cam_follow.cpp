@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/camera/smooth_follow.h"
 #include "game/level/level_controller.h"
 #include "game/objectives/auto_disable.h"
 #include "game/state/game_manager.h"
@@ -124,16 +125,8 @@ Quat BulletCamFollow::heading(GameObject& target) const {
 }
 
 void BulletCamFollow::followDamped(GameObject& target) {
-    const float dt = time().deltaTime;
-    Transform& t = transform();
-    const Vec3 goal = target.transform().position();
-    const float yaw =
-        lerpAngle(t.eulerAngles().y, target.transform().eulerAngles().y, clamp01(rotationDamping * dt));
-    const float newHeight = lerp(t.position().y, goal.y + height, clamp01(heightDamping * dt));
-    Vec3 pos = goal - (angleAxis(yaw, vec3::up) * vec3::forward) * distance;
-    pos.y = newHeight;
-    t.setPosition(pos);
-    t.lookAt(goal);
+    SmoothFollow::follow(transform(), target.transform(), distance, height, heightDamping, rotationDamping,
+                         time().deltaTime);
 }
 
 void BulletCamFollow::followHigh(GameObject& target) {

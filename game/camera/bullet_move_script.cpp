@@ -2,8 +2,12 @@
 
 namespace gs {
 
+void BulletMoveScript::fly(Transform& t, float speed, float dt) {
+    t.translate(t.forward() * (speed * dt), Space::World);
+}
+
 void BulletMoveScript::update() {
-    transform().translate(transform().forward() * (bulletTransformSpeed * time().deltaTime), Space::World);
+    fly(transform(), bulletTransformSpeed, time().deltaTime);
 }
 
 }  // namespace gs

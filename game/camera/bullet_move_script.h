@@ -13,6 +13,8 @@ public:
     }
 
     void update() override;
+    // One step of straight flight along the object's own forward axis; the kill bullet flies by it too.
+    static void fly(Transform& t, float speed, float dt);
 };
 
 }  // namespace gs

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "game/camera/bullet_move_script.h"
 #include "game/objectives/zombie_died.h"
 #include "platform/audio/audio_system.h"
 #include "platform/kit/enemy_agent.h"
@@ -178,7 +179,7 @@ void BulletSlowMotion::update() {
 
     if (!gothit) {
         SmoothCsalling();
-        transform().translate(transform().forward() * (bulletTransformSpeed * dt), Space::World);
+        BulletMoveScript::fly(transform(), bulletTransformSpeed, dt);
         faceTarget();
         markHalfway();
     }

@@ -12,14 +12,16 @@ void SmoothFollow::reflect(Reflect<SmoothFollow>& r) {
 }
 
 void SmoothFollow::LateUpdateWork() {
-    GameObject* t = target.get();
-    if (!t) return;
-    float dt = time().deltaTime;
-    Transform& self = transform();
-    Vec3 goal = t->transform().position();
-    float yaw =
-        lerpAngle(self.eulerAngles().y, t->transform().eulerAngles().y, clamp01(rotationDamping * dt));
-    float h = lerp(self.position().y, goal.y + height, clamp01(heightDamping * dt));
+    if (GameObject* t = target.get())
+        follow(transform(), t->transform(), distance, height, heightDamping, rotationDamping,
+               time().deltaTime);
+}
+
+void SmoothFollow::follow(Transform& self, const Transform& target, float distance, float height,
+                          float heightDamping, float rotationDamping, float dt) {
+    const Vec3 goal = target.position();
+    const float yaw = lerpAngle(self.eulerAngles().y, target.eulerAngles().y, clamp01(rotationDamping * dt));
+    const float h = lerp(self.position().y, goal.y + height, clamp01(heightDamping * dt));
     Vec3 pos = goal - (quatFromEuler({0, yaw, 0}) * vec3::forward) * distance;
     pos.y = h;
     self.setPosition(pos);

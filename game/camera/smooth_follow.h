@@ -15,6 +15,9 @@ public:
     static void reflect(Reflect<SmoothFollow>& r);
 
     void LateUpdateWork();
+    // One damped step behind and above `target`; the bullet camera's damped mode chases by it too.
+    static void follow(Transform& self, const Transform& target, float distance, float height,
+                       float heightDamping, float rotationDamping, float dt);
 };
 
 }  // namespace gs

@@ -129,6 +129,15 @@ void InputControl::update() {
     capturePointer();
 }
 
+// The ammunition counter hangs on the player's own canvas but belongs to the HUD: it is on screen
+// exactly while the HUD is, so it goes with it under the briefing, the kill camera and the dialogs.
+void InputControl::lateUpdate() {
+    FirstPersonPlayer* player = PlayerComponent.get();
+    GameObject* hud = MaingameUI.get();
+    if (GameObject* ammo = player ? player->ammoUiObj.get() : nullptr; ammo && hud)
+        ammo->setActive(hud->activeInHierarchy());
+}
+
 void InputControl::onDisable() {
     if (auto* vc = engine().service<VirtualControls>()) vc->setPointerCaptured(false);
 }

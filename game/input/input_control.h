@@ -49,6 +49,7 @@ public:
 
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void onDisable() override;
 
     // The current gun's start points of the kill bullet and of the bullet camera.

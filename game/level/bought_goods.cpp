@@ -59,6 +59,7 @@ void applyBoughtUpgrades(WeaponBehavior& w, const SettingsStore& s, int gun) {
 
     float zoom = std::max(0.4f, 1 - kZoomPerLevel * level(s, gun, keys::ScopeLevel));
     if (bought(keys::UpgradeKind::Scope)) zoom *= kShopScope;
+    w.scopeZoom = zoom;
     w.zoomFOV *= zoom;
 }
 

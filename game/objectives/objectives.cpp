@@ -19,7 +19,6 @@
 #include "game/objectives/level_fix.h"
 #include "game/objectives/on_pick_bomb.h"
 #include "game/objectives/pumpkins.h"
-#include "game/objectives/reward_marker.h"
 #include "game/objectives/time_added.h"
 #include "game/objectives/trains_controller.h"
 #include "game/objectives/zombie_died.h"
@@ -30,7 +29,6 @@ namespace gs {
 void registerObjectiveClasses() {
     auto& r = Registry::global();
     r.add<ZombieDied>("ZombieDied");
-    r.add<RewardMarker>("RewardMarker");
     r.add<Hostages>("Hostages");
     r.add<cutScene>("cutScene");
     r.add<BombHandler>("BombHandler");

@@ -1,7 +1,6 @@
 #include "game/objectives/zombie_died.h"
 
 #include "game/environment/textanim.h"
-#include "game/objectives/reward_marker.h"
 #include "game/state/stored_keys.h"
 #include "platform/scene/resources.h"
 #include "platform/store/settings_store.h"
@@ -46,8 +45,9 @@ void ZombieDied::spawnMarker(const std::string& name) {
     if (!marker) return;
     GameObject& copy =
         instantiate(*marker, marker->transform().localPosition(), marker->transform().localRotation());
-    // Markers authored without their float-away text would otherwise stay on screen.
-    if (!copy.getInChildren<textanim>(true) && !copy.get<RewardMarker>()) copy.add<RewardMarker>();
+    // Markers authored without their float-away text would otherwise stay on screen: they drift
+    // up the way the shipped ones do.
+    if (!copy.getInChildren<textanim>(true)) copy.add<textanim>().yValue = kMarkerDrift;
 }
 
 void ZombieDied::showCash() {

@@ -17,6 +17,9 @@ public:
     Ref<AudioSource> audios;
     ClipRef Clip;
 
+    // How far up the screen a marker authored without its own floating text drifts.
+    static constexpr float kMarkerDrift = 110;
+
     static void reflect(Reflect<ZombieDied>& r);
 
     void start() override;

@@ -586,8 +586,12 @@ void WeaponBehavior::start() {
         muzzle->transform().setLocalEulerAngles({0, 0, 0});
         origin = muzzle->transform().position() - muzzle->transform().forward() * shotOriginDist;
     }
-    if (GameObject* muzzle = muzzleFlash.get()) FPmuzzleRenderer = muzzle->get<MeshRenderer>();
+    if (GameObject* muzzle = muzzleFlash.get()) {
+        FPmuzzleRenderer = muzzle->get<MeshRenderer>();
+        muzzleFlashScale = muzzle->transform().localScale();
+    }
     if (GameObject* lightObj = muzzleLightObj.get()) muzzleLightComponent = lightObj->get<Light>();
+    if (Light* l = muzzleLightComponent.get()) muzzleLightPeak = l->intensity;
     if (muzzleSmokeParticles) muzzleSmokeComponent = muzzleSmokeParticles.get();
     wired_ = true;
     if (unarmed) return;
@@ -674,7 +678,7 @@ void WeaponBehavior::SetAim() {
     int gun = GameManager::Instance().GunNum;
     if (gun < 0 || gun >= static_cast<int>(in->Sliders.size())) return;
     if (GameObject* o = in->Sliders[static_cast<std::size_t>(gun)].get())
-        if (auto* slider = o->getInChildren<Slider>(true)) zoomFOV = slider->value();
+        if (auto* slider = o->getInChildren<Slider>(true)) zoomFOV = slider->value() * scopeZoom;
 }
 
 }  // namespace gs

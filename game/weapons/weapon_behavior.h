@@ -159,6 +159,9 @@ public:
 
     // Zoom and view-model placement (local units of the weapon holder, degrees).
     float zoomFOV = 55;
+    // What the bought scopes narrow the zoomed view by; the zoom slider's choice is scaled by it,
+    // so moving the slider keeps the upgrade.
+    float scopeZoom = 1;
     float zoomFOVTp = 0;
     float zoomFOVDz = 53;
     float zoomSensitivity = 0.3f;
@@ -228,6 +231,8 @@ public:
     float muzzleLightReduction = 100;
     Ref<MeshRenderer> FPmuzzleRenderer, TPmuzzleRenderer, muzzleRendererComponent;
     Ref<Light> muzzleLightComponent;
+    float muzzleLightPeak = 0;    // the light's authored intensity, which each shot lights it to
+    Vec3 muzzleFlashScale{1};     // the flash's authored size, varied shot by shot
     Ref<ParticleSystem> muzzleSmokeComponent;
     Ref<GameObject> thirdPersonSmokePos;
     bool muzzActive = true;

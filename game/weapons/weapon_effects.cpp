@@ -98,15 +98,24 @@ Routine WeaponBehavior::MuzzFlash() {
     c.a = engine().effectsRandom().range(0.4f, 0.5f);
     muzzleFlashColor = c;
     MeshRenderer* flash = muzzleRendererComponent ? muzzleRendererComponent.get() : FPmuzzleRenderer.get();
+    Random& rnd = engine().effectsRandom();
     if (flash) {
         flash->sharedMaterial()->setColor("_TintColor", muzzleFlashColor);
         flash->setEnabled(true);
-        float spin = engine().effectsRandom().range(0.0f, 360.0f);
+        float spin = rnd.range(0.0f, 360.0f);
         Transform& ft = flash->transform();
-        if (tp)
+        if (tp) {
             ft.setLocalRotation(ft.localRotation() * angleAxis(spin, vec3::forward));
-        else
+        } else {
             muzzleFlash->transform().setLocalRotation(angleAxis(spin, vec3::forward));
+            // No two flashes the same size: a round's burn varies.
+            muzzleFlash->transform().setLocalScale(muzzleFlashScale * rnd.range(0.75f, 1.3f));
+        }
+    }
+    // The shot lights its surroundings for a moment; the per-frame fade puts it out.
+    if (Light* light = muzzleLightComponent.get(); light && !tp && muzzleLightPeak > 0) {
+        light->intensity = muzzleLightPeak * rnd.range(0.85f, 1.15f);
+        light->setEnabled(true);
     }
 }
 

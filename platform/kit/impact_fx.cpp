@@ -2,6 +2,7 @@
 
 #include "platform/kit/pooled_spawner.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
@@ -9,13 +10,6 @@
 namespace gs {
 
 namespace {
-const std::string& surfaceTag(Collider& c) {
-    const std::string& own = c.gameObject().tag();
-    if (own != "Untagged") return own;
-    if (auto* rb = c.attachedRigidbody()) return rb->gameObject().tag();
-    return own;
-}
-
 // A pooled effect shown again starts its burst afresh.
 void replay(GameObject& o) {
     for (auto* ps : o.getAllInChildren<ParticleSystem>()) {
@@ -31,34 +25,60 @@ void ImpactFx::reflect(Reflect<ImpactFx>& r) {
     r.field("splashIndex", &ImpactFx::splashIndex);
     r.field("sparksIndex", &ImpactFx::sparksIndex);
     r.field("dustIndex", &ImpactFx::dustIndex);
+    r.field("splintersIndex", &ImpactFx::splintersIndex);
+    r.field("dirtIndex", &ImpactFx::dirtIndex);
     r.field("markIndex", &ImpactFx::markIndex);
     r.field("meleeMarkIndex", &ImpactFx::meleeMarkIndex);
     r.field("tracerIndex", &ImpactFx::tracerIndex);
+    r.field("metalMarkIndex", &ImpactFx::metalMarkIndex);
+    r.field("woodMarkIndex", &ImpactFx::woodMarkIndex);
+    r.field("bloodMarkIndex", &ImpactFx::bloodMarkIndex);
+    r.field("dirtMarkIndex", &ImpactFx::dirtMarkIndex);
     r.field("effectLifetime", &ImpactFx::effectLifetime);
     r.field("markLifetime", &ImpactFx::markLifetime);
     r.field("maxMarks", &ImpactFx::maxMarks);
     r.field("tracerLifetime", &ImpactFx::tracerLifetime);
-}
-
-Surface ImpactFx::surfaceOf(std::string_view tag) {
-    if (tag == "Flesh" || tag == "HitBox") return Surface::Blood;
-    if (tag == "Water") return Surface::Water;
-    if (tag == "Metal") return Surface::Metal;
-    return Surface::Dust;
+    r.field("tracerSpeed", &ImpactFx::tracerSpeed);
 }
 
 int ImpactFx::indexFor(Surface s) const {
+    auto orDust = [this](int i) { return i >= 0 ? i : dustIndex; };
     switch (s) {
-        case Surface::Blood:
+        case Surface::Flesh:
             return bloodIndex;
         case Surface::Water:
             return splashIndex;
         case Surface::Metal:
             return sparksIndex;
-        case Surface::Dust:
+        case Surface::Wood:
+            return orDust(splintersIndex);
+        case Surface::Dirt:
+        case Surface::Grass:
+        case Surface::Soft:
+            return orDust(dirtIndex);
+        default:
             return dustIndex;
     }
-    return -1;
+}
+
+int ImpactFx::markIndexFor(Surface s, bool melee) const {
+    if (s == Surface::Water) return -1;
+    if (melee) return meleeMarkIndex;
+    auto orPlain = [this](int i) { return i >= 0 ? i : markIndex; };
+    switch (s) {
+        case Surface::Metal:
+            return orPlain(metalMarkIndex);
+        case Surface::Wood:
+            return orPlain(woodMarkIndex);
+        case Surface::Flesh:
+            return orPlain(bloodMarkIndex);
+        case Surface::Dirt:
+        case Surface::Grass:
+        case Surface::Soft:
+            return orPlain(dirtMarkIndex);
+        default:
+            return markIndex;
+    }
 }
 
 void ImpactFx::awake() {
@@ -94,18 +114,19 @@ GameObject* ImpactFx::place(int index, Vec3 position, Quat rotation, float lifet
 
 GameObject* ImpactFx::impactEffects(Collider* hit, Vec3 position, bool fromNpc, bool melee, Vec3 normal) {
     (void)fromNpc;
-    Surface s = hit ? surfaceOf(surfaceTag(*hit)) : Surface::Dust;
-    // A blade does not strike sparks or splash blood about like a bullet; it still shows dust.
-    if (melee && s == Surface::Metal) s = Surface::Dust;
+    Surface s = hit ? surfaceOf(*hit, position) : Surface::Stone;
+    // A blade does not strike sparks from metal like a bullet; it still shows dust.
+    if (melee && s == Surface::Metal) s = Surface::Stone;
     Vec3 n = length(normal) > 1e-4f ? normal : vec3::up;
     return place(indexFor(s), position, lookRotation(n), effectLifetime, false);
 }
 
 GameObject* ImpactFx::bulletMarks(const RaycastHit& hit, bool melee) {
-    if (!hit.collider || surfaceOf(surfaceTag(*hit.collider)) == Surface::Water) return nullptr;
+    if (!hit.collider) return nullptr;
+    int index = markIndexFor(surfaceOf(*hit.collider, hit.point), melee);
+    if (index < 0) return nullptr;
     Vec3 n = length(hit.normal) > 1e-4f ? normalized(hit.normal) : vec3::up;
-    GameObject* mark =
-        place(melee ? meleeMarkIndex : markIndex, hit.point + n * 0.01f, lookRotation(n), markLifetime, true);
+    GameObject* mark = place(index, hit.point + n * 0.01f, lookRotation(n), markLifetime, true);
     // Stuck to what was hit, so a mark on a door or a zombie moves with it.
     if (mark) mark->setParent(&hit.collider->gameObject(), true);
     return mark;
@@ -117,13 +138,23 @@ GameObject* ImpactFx::bulletTracers(Vec3 direction, Vec3 position, float dist, f
     (void)fromPlayer;
     Vec3 d = normalized(direction);
     if (length(d) < 0.5f) return nullptr;
-    return place(tracerIndex, position + d * dist, lookRotation(d), tracerLifetime, false);
+    Vec3 start = position + d * dist;
+    float life = tracerLifetime;
+    if (tracerSpeed > 0)
+        if (auto* world = engine().service<PhysicsWorld>())
+            if (auto hit = world->raycast(start, d, tracerSpeed * life, kAllLayers, QueryTriggers::Ignore))
+                life = hit->distance / tracerSpeed;
+    GameObject* t = place(tracerIndex, start, lookRotation(d), life, false);
+    if (t && tracerSpeed > 0) timed_.back().velocity = d * tracerSpeed;
+    return t;
 }
 
 void ImpactFx::update() {
     double now = time().time;
     for (std::size_t i = 0; i < timed_.size();) {
         GameObject* o = timed_[i].object.get();
+        if (o && timed_[i].due > now && timed_[i].velocity != Vec3(0))
+            o->transform().setPosition(o->transform().position() + timed_[i].velocity * engine().clock().deltaTime);
         if (!o || timed_[i].due <= now) {
             if (o && o->activeSelf()) o->setActive(false);
             if (timed_[i].mark) --marks_;

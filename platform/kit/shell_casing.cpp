@@ -1,5 +1,6 @@
 #include "platform/kit/shell_casing.h"
 
+#include "platform/core/engine.h"
 #include "platform/kit/kit_sound.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
@@ -37,6 +38,9 @@ void ShellCasing::InitializeShell() {
                     world->ignoreCollision(*col, *cc);
     if (auto* rb = rigidbody.get()) {
         rb->isKinematic = false;
+        // A spent case leaves the port end over end, never flat.
+        Random& rnd = engine().effectsRandom();
+        rb->setAngularVelocity(Vec3(rnd.range(-1.0f, 1.0f), rnd.range(-0.3f, 0.3f), rnd.range(0.6f, 1.0f)) * 25.0f);
         rb->wakeUp();
     }
     cancelInvoke("HideShell");

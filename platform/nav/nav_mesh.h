@@ -101,6 +101,7 @@ private:
     Engine* engine_;
     NavMeshSettings settings_;
     std::unique_ptr<Impl> impl_;
+    std::vector<NavMeshAgent*> agents_;  // switched on, in the order they came
     long bakes_ = 0;
     long bakesRead_ = 0;
     double bakeMs_ = 0;

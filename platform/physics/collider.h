@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/reflect.h"
+#include "platform/physics/surface_kind.h"
 
 namespace gs {
 
@@ -36,10 +37,12 @@ class Collider : public Component {
 public:
     bool isTrigger = false;  // authored; may change at run time
     Vec3 center{0, 0, 0};    // authored: offset of the shape in the object's space
+    Surface surface = Surface::Auto;  // authored where the look of the object would mislead
 
     static void reflect(Reflect<Collider>& r) {
         r.field("isTrigger", &Collider::isTrigger);
         r.field("center", &Collider::center);
+        r.field("surface", &Collider::surface);
     }
 
     virtual ColliderShape shape() const = 0;

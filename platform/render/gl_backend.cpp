@@ -566,6 +566,9 @@ private:
             RenderTextureRef tex = m.getTexture("_MainTexture");
             GlTarget* t = tex ? live(tex->gpu.get()) : nullptr;
             GLuint id = t ? (t->color ? t->color : t->depth) : 0;
+            // An effect painted from a file (the muzzle flash) keeps its colours as drawn.
+            if (!t)
+                if (const Texture* image = m.getImage("_MainTexture")) id = imageOf(*image, false, false);
             p.set("uHasTexture", id ? 1 : 0);
             if (&p == &unlit_) p.set("uDepthTexture", t && !t->color ? 1 : 0);
             bindTexture(id);
@@ -668,6 +671,17 @@ private:
                 if (ps.fadeOut) c.a *= std::max(0.0f, 1 - p.age / p.lifetime);
                 if (c.a <= 0.001f || !frustum.visible(p.position, p.size * 0.71f)) continue;
                 Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+                if (ps.stretch > 0) {
+                    // A streak along the flight, as the eye sees a spark's path in one frame.
+                    Vec3 toEye = normalized(pass.position - p.position);
+                    Vec3 along = p.velocity - toEye * glm::dot(p.velocity, toEye);
+                    float len = length(along);
+                    if (len > 1e-4f) {
+                        Vec3 a = along / len;
+                        r = a * (0.5f * p.size + 0.5f * len * ps.stretch);
+                        u = normalized(glm::cross(a, toEye)) * (p.size * 0.5f);
+                    }
+                }
                 SpriteVertex a{p.position - r - u, c, {}, {-1, -1}}, b{p.position + r - u, c, {}, {1, -1}},
                     cc{p.position + r + u, c, {}, {1, 1}}, d{p.position - r + u, c, {}, {-1, 1}};
                 v.insert(v.end(), {a, b, cc, a, cc, d});

@@ -21,6 +21,10 @@ void ParticleSystem::reflect(Reflect<ParticleSystem>& r) {
     r.field("looping", &ParticleSystem::looping);
     r.field("duration", &ParticleSystem::duration);
     r.field("fadeOut", &ParticleSystem::fadeOut);
+    r.field("endSize", &ParticleSystem::endSize);
+    r.field("stretch", &ParticleSystem::stretch);
+    r.field("speedJitter", &ParticleSystem::speedJitter);
+    r.field("sizeJitter", &ParticleSystem::sizeJitter);
     r.field("material", &ParticleSystem::material);
     r.operation("play", &ParticleSystem::play);
     r.operation("stop", &ParticleSystem::stop);
@@ -71,9 +75,11 @@ Particle ParticleSystem::spawnOne() {
     }
     Particle p;
     p.position = t.transformPoint(localPos);
-    p.velocity = t.transformDirection(localDir) * speed;
+    float fast = speedJitter > 0 ? 1 - std::clamp(speedJitter, 0.0f, 1.0f) * rnd.value() : 1;
+    float big = sizeJitter > 0 ? 1 - std::clamp(sizeJitter, 0.0f, 1.0f) * rnd.value() : 1;
+    p.velocity = t.transformDirection(localDir) * (speed * fast);
     p.lifetime = std::max(lifetime, 1e-3f);
-    p.size = size;
+    p.size = p.startSize = size * big;
     p.color = color;
     return p;
 }
@@ -91,6 +97,7 @@ void ParticleSystem::simulate(float dt) {
         p.age += dt;
         p.velocity += g * dt;
         p.position += p.velocity * dt;
+        if (endSize != 1) p.size = p.startSize * (1 + (endSize - 1) * std::min(p.age / p.lifetime, 1.0f));
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (playing_) {

@@ -17,6 +17,7 @@ struct Particle {
     float age = 0;
     float lifetime = 1;
     float size = 0.1f;
+    float startSize = 0.1f;
     Color color;
 };
 
@@ -37,6 +38,9 @@ public:
     bool looping = true;
     float duration = 5;    // seconds of emission when not looping
     bool fadeOut = true;   // alpha falls to 0 over each particle's life
+    float endSize = 1;     // a particle's size at the end of its life, as a share of its first
+    float stretch = 0;     // drawn as a streak this many seconds of its flight long (sparks)
+    float speedJitter = 0, sizeJitter = 0;  // 0..1: shares by which each particle may fall short
     MaterialRef material;  // its "_TintColor" (or "_Color") multiplies `color`
 
     static void reflect(Reflect<ParticleSystem>& r);

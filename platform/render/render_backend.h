@@ -41,6 +41,7 @@ struct ParticleDraw {
     Color tint{};
     bool fadeOut = true;
     bool additive = false;
+    float stretch = 0;  // seconds of flight a particle's streak spans; 0 a round sprite
 };
 
 struct LightData {

@@ -373,6 +373,7 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
             d.tint = tintOf(ps->material.get());
             d.fadeOut = ps->fadeOut;
             d.additive = ps->material && ps->material->shader == "Additive";
+            d.stretch = ps->stretch;
             pass.particles.push_back(d);
         }
     }

@@ -251,9 +251,13 @@ Component* UiService::clickObject(GameObject& target) {
     if (!target.activeInHierarchy() || !currentEventSystem()) return nullptr;
     Vec2 at{0, 0};
     if (auto* r = target.get<UiRect>()) at = r->screenRect().center();
+    // A button that locks itself when pressed was pressed all the same: judge it as it stood.
+    Selectable* own = target.get<Selectable>();
+    const bool ownUsable = own && own->interactable;
     down(kScriptPointer, at, &target);
     Component* taker = up(kScriptPointer, at);
-    if (auto* s = dynamic_cast<Selectable*>(taker); s && !s->interactable) return nullptr;
+    if (auto* s = dynamic_cast<Selectable*>(taker); s && !s->interactable && !(s == own && ownUsable))
+        return nullptr;
     return taker;
 }
 

@@ -61,13 +61,17 @@ TEST(Campaign, BotWinsBothCampaignsFromAFreshStore) {
     EXPECT_GE(g.store->getInt(keys::Medals), 10);
 
     // The balance the screens showed: it starts at the fresh store's, grows by at least each won
-    // level's total (kill rewards come on top) once the guns it bought are added back, and the
-    // last one shown is the stored cash.
-    long first = -1, shown = -1, totals = 0, earned = 0;
+    // level's total (kill rewards come on top) once the guns and upgrades it bought are added
+    // back, and the last one shown is the stored cash. Each upgrade press logs the balance before
+    // it, so a press's price is the drop to the next press of the same round.
+    long first = -1, shown = -1, totals = 0, earned = 0, lastPress = -1;
     for (const std::string& l : lines) {
         if (long total = numberAfter(l, ", total "); total >= 0) totals += total;
         if (l.rfind("bot: bought gun ", 0) == 0)
             if (long price = numberAfter(l, " for "); price >= 0) earned += price;
+        const long press = l.rfind("bot: upgraded gun ", 0) == 0 ? numberAfter(l, ", cash ") : -1;
+        if (press >= 0 && lastPress >= 0) earned += lastPress - press;
+        lastPress = press;
         if (long cash = numberAfter(l, "bot: cash "); cash >= 0) {
             if (first < 0) first = cash;
             if (shown >= 0) earned += cash - shown;

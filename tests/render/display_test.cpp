@@ -1,6 +1,7 @@
 // The OpenGL backend in a real (hidden) window: needs a display, for example
 // `LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a ctest -L render`. Skipped without one.
 #include <filesystem>
+#include <unistd.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -61,7 +62,8 @@ struct WindowFixture : EngineFixture {
         return renderer->backend().windowed();
     }
     std::string shoot(const std::string& name) {
-        auto path = (std::filesystem::temp_directory_path() / name).string();
+        // One file per process: the suite may run beside another copy of itself.
+        auto path = (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name)).string();
         std::filesystem::remove(path);
         EXPECT_TRUE(renderer->screenshot(path)) << (log().empty() ? "" : log().back());
         return path;

@@ -22,6 +22,11 @@ TEST(Surfaces, EveryShippedTexturedMaterialDecodesWithItsNormalMap) {
         ASSERT_TRUE(m) << error;
         const Texture* color = m->getImage("_MainTexture");
         if (!color) continue;
+        if (m->shader != "Standard") {
+            // An effect's painting (the muzzle flash) is unlit: no normal map, no tiling.
+            EXPECT_EQ(color->decode(&error).size(), std::size_t(color->width) * color->height * 4) << error;
+            continue;
+        }
         ++textured;
         const Texture* normal = m->getImage("_NormalMap");
         ASSERT_NE(normal, nullptr) << "a textured surface needs its normal map";

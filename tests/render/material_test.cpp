@@ -149,7 +149,8 @@ TEST(Models, EveryShippedModelAndMaterialLoads) {
         const Model* m = MeshLibrary::global().model(name, &error);
         ASSERT_NE(m, nullptr) << error;
         EXPECT_FALSE(m->parts.empty());
-        EXPECT_GT(m->boundsRadius, 0.1f);
+        // In metres: a spent case is the one thing smaller than a hand.
+        EXPECT_GT(m->boundsRadius, name == "shell_casing" ? 0.01f : 0.1f);
     }
     for (const char* p : {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"}) {
         SCOPED_TRACE(p);

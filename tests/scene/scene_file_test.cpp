@@ -1,6 +1,7 @@
 // Scene and prefab files: every field type, objects, prefabs with overrides, includes, and the
 // one-line error of each way a file can be wrong.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -244,7 +245,7 @@ TEST_F(SceneFileTest, HostileFilesAreRefusedWithOneShortLine) {
     auto nestedChildren = [&](int n) {
         return "{\"objects\": [" + repeat("{\"name\": \"C\", \"children\": [", n) + repeat("]}", n) + "]}";
     };
-    const std::string outside = (std::filesystem::temp_directory_path() / "gs_outside_scene.json").string();
+    const std::string outside = (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_gs_outside_scene.json")).string();
     std::ofstream(outside) << R"j({"objects": [{"name": "Outsider"}]})j";
     struct Case {
         const char* what;

@@ -120,7 +120,14 @@ TEST(PointerDispatch, DragEventsCarryTheMovementSinceThePreviousOne) {
 }
 
 TEST(PointerDispatch, ClickHelperHonoursButtonAndEventSystemState) {
-    enum class Setup { Active, NotInteractable, ButtonHidden, EventSystemOff, EventSystemMissing };
+    enum class Setup {
+        Active,
+        NotInteractable,
+        ButtonHidden,
+        EventSystemOff,
+        EventSystemMissing,
+        LocksWhenPressed
+    };
     struct Case {
         const char* what;
         Setup setup;
@@ -132,6 +139,7 @@ TEST(PointerDispatch, ClickHelperHonoursButtonAndEventSystemState) {
         {"button hidden", Setup::ButtonHidden, false},
         {"event system off", Setup::EventSystemOff, false},
         {"no event system", Setup::EventSystemMissing, false},
+        {"locks itself when pressed", Setup::LocksWhenPressed, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,12 +164,15 @@ TEST(PointerDispatch, ClickHelperHonoursButtonAndEventSystemState) {
             case Setup::EventSystemMissing:
                 f.e().destroyImmediate(*f.events);
                 break;
+            case Setup::LocksWhenPressed:
+                button.onClick.addListener([&] { button.interactable = false; });
+                break;
         }
         EXPECT_EQ(click(f.e(), "Canvas/Panel/PlayButton"), c.clicks);
         EXPECT_EQ(clicks, c.clicks ? 1 : 0);
-        // A finger on the button behaves the same.
+        // A finger on the button behaves the same (a locked one no longer answers).
         f.tap({640, 360});
-        EXPECT_EQ(clicks, c.clicks ? 2 : 0);
+        EXPECT_EQ(clicks, !c.clicks ? 0 : c.setup == Setup::LocksWhenPressed ? 1 : 2);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/core/game_object.h"
 #include "platform/nav/nav_grid.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_shared.h"
 #include "platform/physics/physics_world.h"
 
 namespace gs {
@@ -28,22 +29,6 @@ constexpr float kCell = 0.25f;  // across: fine enough for a doorway a little wi
 constexpr int kMaxCells = 1 << 20;
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 
-bool finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// FNV-1a over raw bytes: the cache key of a level's geometry.
-struct Hasher {
-    std::uint64_t h = 1469598103934665603ull;
-    void bytes(const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void value(const T& v) {
-        bytes(&v, sizeof v);
-    }
-};
 
 using GridPtr = std::shared_ptr<NavGrid>;
 
@@ -152,71 +137,41 @@ Cells lay(const std::vector<float>& verts, const std::vector<int>& tris, const N
     return g;
 }
 
-// A bake on disk: a header that says what it is and what it was baked from, then the cells.
-struct CacheHeader {
-    char magic[8] = {'G', 'S', 'N', 'A', 'V', 'G', 'D', '1'};
-    std::uint64_t key = 0;
+// A bake on disk: where the grid lies and its size, then the floor height of every cell.
+struct CachedGrid {
     float origin[3] = {0, 0, 0};
     float cell = 0;
     std::int32_t width = 0, depth = 0;
-    std::uint64_t checksum = 0;
 };
-
-std::filesystem::path cacheFile(const std::string& dir, std::uint64_t key) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.navgrid", static_cast<unsigned long long>(key));
-    return std::filesystem::path(dir) / name;
-}
-
-std::uint64_t checksum(const std::vector<float>& floor) {
-    Hasher h;
-    h.bytes(floor.data(), floor.size() * sizeof(float));
-    return h.h;
-}
+constexpr NavCacheKind kCacheKind{{'G', 'S', 'N', 'A', 'V', 'G', 'D', '2'}, ".navgrid"};
 
 bool readCached(const std::string& dir, std::uint64_t key, Cells& g) {
-    std::ifstream in(cacheFile(dir, key), std::ios::binary);
-    CacheHeader want, got;
-    if (!in.read(reinterpret_cast<char*>(&got), sizeof got)) return false;
-    if (std::memcmp(got.magic, want.magic, sizeof got.magic) != 0 || got.key != key || got.width <= 0 ||
-        got.depth <= 0 || static_cast<long>(got.width) * got.depth > kMaxCells || !(got.cell > 0))
+    auto bytes = readNavCache(dir, key, kCacheKind, sizeof(CachedGrid) + std::size_t(kMaxCells) * sizeof(float));
+    if (!bytes || bytes->size() < sizeof(CachedGrid)) return false;
+    CachedGrid h;
+    std::memcpy(&h, bytes->data(), sizeof h);
+    if (h.width <= 0 || h.depth <= 0 || static_cast<long>(h.width) * h.depth > kMaxCells || !(h.cell > 0) ||
+        bytes->size() != sizeof h + static_cast<std::size_t>(h.width) * h.depth * sizeof(float))
         return false;
-    g.floor.resize(static_cast<std::size_t>(got.width) * got.depth);
-    if (!in.read(reinterpret_cast<char*>(g.floor.data()), static_cast<std::streamsize>(g.floor.size() * 4)) ||
-        checksum(g.floor) != got.checksum)
-        return false;
-    g.origin = {got.origin[0], got.origin[1], got.origin[2]};
-    g.cell = got.cell;
-    g.width = got.width;
-    g.depth = got.depth;
+    g.floor.resize(static_cast<std::size_t>(h.width) * h.depth);
+    std::memcpy(g.floor.data(), bytes->data() + sizeof h, g.floor.size() * sizeof(float));
+    g.origin = {h.origin[0], h.origin[1], h.origin[2]};
+    g.cell = h.cell;
+    g.width = h.width;
+    g.depth = h.depth;
     return true;
 }
 
-// Written beside, then moved into place, so a reader never sees half a file.
 void writeCached(const std::string& dir, std::uint64_t key, const Cells& g) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    CacheHeader h;
-    h.key = key;
+    CachedGrid h;
     h.origin[0] = g.origin.x, h.origin[1] = g.origin.y, h.origin[2] = g.origin.z;
     h.cell = g.cell;
     h.width = g.width;
     h.depth = g.depth;
-    h.checksum = checksum(g.floor);
-    std::filesystem::path file = cacheFile(dir, key), part = file;
-    part += "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(g.floor.data()), static_cast<std::streamsize>(g.floor.size() * 4));
-        if (!out) {
-            out.close();
-            std::filesystem::remove(part, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
+    std::vector<unsigned char> bytes(sizeof h + g.floor.size() * sizeof(float));
+    std::memcpy(bytes.data(), &h, sizeof h);
+    std::memcpy(bytes.data() + sizeof h, g.floor.data(), g.floor.size() * sizeof(float));
+    writeNavCache(dir, key, kCacheKind, bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -232,15 +187,9 @@ struct NavCrowdKind {
 };
 
 struct NavMesh::Impl {
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<NavLink> links;
-    bool manual = false;
-    bool read = false;
-    std::uint64_t readVersion = ~0ull;
+    NavLevelGeometry geometry;
     std::vector<std::unique_ptr<NavCrowdKind>> kinds;
-    std::list<std::pair<std::uint64_t, GridPtr>> cache;  // newest first
-    std::vector<NavMeshAgent*> agents;
+    NavRecentBakes<GridPtr> recent;
     long step = 0;
 };
 
@@ -248,21 +197,15 @@ NavMesh::NavMesh(Engine* engine, NavMeshSettings settings)
     : engine_(engine), settings_(settings), impl_(std::make_unique<Impl>()) {}
 
 NavMesh::~NavMesh() {
-    for (NavMeshAgent* a : impl_->agents) a->crowdSlot_ = -1, a->kind_ = nullptr, a->listed_ = -1;
+    for (NavMeshAgent* a : agents_) a->crowdSlot_ = -1, a->kind_ = nullptr, a->listed_ = -1;
 }
 
 void NavMesh::setGeometry(std::vector<float> vertices, std::vector<int> triangles, std::vector<NavLink> links) {
-    impl_->manual = true;
-    impl_->read = false;
-    impl_->verts = std::move(vertices);
-    impl_->tris = std::move(triangles);
-    impl_->links = std::move(links);
+    impl_->geometry.set(std::move(vertices), std::move(triangles), std::move(links));
 }
 
 void NavMesh::setLinks(std::vector<NavLink> links) {
-    impl_->links = std::move(links);
-    impl_->read = false;
-    impl_->readVersion = ~0ull;
+    impl_->geometry.setLinks(std::move(links));
 }
 
 namespace {
@@ -275,30 +218,6 @@ NavCrowdKind* kindFor(NavMesh::Impl& impl, const NavAgentKind& body) {
     return impl.kinds.back().get();
 }
 
-void readGeometry(NavMesh::Impl& impl, Engine* engine, std::uint64_t& hash) {
-    if (!impl.manual) {
-        PhysicsWorld* world = engine ? engine->service<PhysicsWorld>() : nullptr;
-        if (!world) {
-            impl.verts.clear();
-            impl.tris.clear();
-            impl.read = true;
-            hash = 0;
-            return;
-        }
-        std::uint64_t version = world->staticVersion();
-        if (impl.read && version == impl.readVersion) return;
-        world->staticTriangles(impl.verts, impl.tris);
-        impl.readVersion = version;
-    } else if (impl.read) {
-        return;
-    }
-    impl.read = true;
-    Hasher h;
-    h.bytes(impl.verts.data(), impl.verts.size() * sizeof(float));
-    h.bytes(impl.tris.data(), impl.tris.size() * sizeof(int));
-    for (const NavLink& l : impl.links) h.value(l);
-    hash = impl.verts.empty() ? 0 : h.h;
-}
 
 GridPtr gridOf(Cells c) {
     if (c.width == 0) return nullptr;
@@ -312,9 +231,9 @@ GridPtr gridOf(Cells c) {
 }  // namespace
 
 bool NavMesh::refresh(const NavAgentKind& body) {
-    readGeometry(*impl_, engine_, hash_);
+    impl_->geometry.reread(engine_, hash_);
     NavCrowdKind& k = *kindFor(*impl_, body);
-    Hasher h;
+    NavHasher h;
     h.value(hash_);
     h.value(body);
     h.value(kCell);
@@ -323,25 +242,21 @@ bool NavMesh::refresh(const NavAgentKind& body) {
     k.key = key;
     GridPtr grid;
     if (key) {
-        auto& cache = impl_->cache;
-        auto hit = std::find_if(cache.begin(), cache.end(), [&](auto& e) { return e.first == key; });
-        if (hit != cache.end()) {
-            grid = hit->second;
-            cache.splice(cache.begin(), cache, hit);
+        if (GridPtr* kept = impl_->recent.find(key)) {
+            grid = *kept;
         } else {
             Cells cells;
             if (!settings_.cacheDir.empty() && readCached(settings_.cacheDir, key, cells)) {
                 ++bakesRead_;
             } else {
                 auto t0 = std::chrono::steady_clock::now();
-                cells = lay(impl_->verts, impl_->tris, body);
+                cells = lay(impl_->geometry.verts, impl_->geometry.tris, body);
                 bakeMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                 ++bakes_;
                 if (cells.width && !settings_.cacheDir.empty()) writeCached(settings_.cacheDir, key, cells);
             }
             grid = gridOf(std::move(cells));
-            cache.emplace_front(key, grid);
-            while (static_cast<int>(cache.size()) > std::max(settings_.maxCached, 1)) cache.pop_back();
+            impl_->recent.keep(key, grid, settings_.maxCached);
         }
     }
     k.grid = grid;
@@ -352,12 +267,12 @@ bool NavMesh::refresh(const NavAgentKind& body) {
 bool NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* complete, const NavAgentKind& body) {
     corners.clear();
     if (complete) *complete = false;
-    if (!finite(from) || !finite(to) || !refresh(body)) return false;
+    if (!navFinite(from) || !navFinite(to) || !refresh(body)) return false;
     return kindFor(*impl_, body)->grid->findPath(from, to, corners, complete);
 }
 
 std::optional<Vec3> NavMesh::nearestPoint(Vec3 p, float reach, const NavAgentKind& body) {
-    if (!finite(p) || !refresh(body)) return std::nullopt;
+    if (!navFinite(p) || !refresh(body)) return std::nullopt;
     const NavGrid& g = *kindFor(*impl_, body)->grid;
     int cx, cz;
     g.cellOf(p, cx, cz);
@@ -415,44 +330,17 @@ void NavMesh::outlines(std::vector<std::vector<Vec3>>& lines, const NavAgentKind
             lines.push_back({{x0, a.y, z0}, {x1, a.y, z0}, {x1, a.y, z1}, {x0, a.y, z1}, {x0, a.y, z0}});
             x = end;
         }
-    for (const NavLink& l : impl_->links) lines.push_back({l.start, l.end});
-}
-
-const std::vector<NavMeshAgent*>& NavMesh::agents() const {
-    return impl_->agents;
-}
-
-void NavMesh::onComponentEnabled(Component& c) {
-    auto* a = dynamic_cast<NavMeshAgent*>(&c);
-    if (!a || a->listed_ >= 0) return;
-    a->listed_ = static_cast<int>(impl_->agents.size());
-    a->fresh_ = true;
-    impl_->agents.push_back(a);
-}
-
-void NavMesh::onComponentDisabled(Component& c) {
-    auto* a = dynamic_cast<NavMeshAgent*>(&c);
-    if (!a || a->listed_ < 0) return;
-    a->leaveCrowd();
-    auto& list = impl_->agents;
-    list.erase(list.begin() + a->listed_);
-    for (std::size_t i = static_cast<std::size_t>(a->listed_); i < list.size(); ++i)
-        list[i]->listed_ = static_cast<int>(i);
-    a->listed_ = -1;
-}
-
-void NavMesh::afterUpdate() {
-    if (engine_) stepCrowds(engine_->clock().deltaTime);
+    for (const NavLink& l : impl_->geometry.links) lines.push_back({l.start, l.end});
 }
 
 void NavMesh::stepCrowds(float dt) {
-    if (dt <= 0 || impl_->agents.empty()) return;
+    if (dt <= 0 || agents_.empty()) return;
     ++impl_->step;
-    for (NavMeshAgent* a : impl_->agents) a->beforeCrowd(*this, dt);
+    for (NavMeshAgent* a : agents_) a->beforeCrowd(*this, dt);
     // Separation: two agents of a kind that overlap are pushed apart, half the overlap each,
     // onto floor only. Sorted along x, so only neighbours within reach are compared.
     std::vector<NavMeshAgent*> walking;
-    for (NavMeshAgent* a : impl_->agents)
+    for (NavMeshAgent* a : agents_)
         if (a->kind_ && a->kind_->grid && a->crowdSlot_ >= 0) walking.push_back(a);
     std::vector<Vec3> pos(walking.size());
     for (std::size_t i = 0; i < walking.size(); ++i) pos[i] = walking[i]->transform().position();
@@ -500,27 +388,11 @@ void NavMesh::stepCrowds(float dt) {
     }
     for (std::size_t i = 0; i < walking.size(); ++i)
         if (pos[i] != walking[i]->transform().position()) walking[i]->transform().setPosition(pos[i]);
-    for (NavMeshAgent* a : impl_->agents) a->afterCrowd(dt);
+    for (NavMeshAgent* a : agents_) a->afterCrowd(dt);
 }
 
 // ---- the agent's side --------------------------------------------------------------------
 
-namespace {
-float within(float v, float lo, float hi, float fallback) {
-    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
-}
-}  // namespace
-
-NavAgentKind NavMeshAgent::body() const {
-    NavAgentKind k;
-    k.radius = within(radius, 0.05f, 3.0f, k.radius);
-    k.height = within(height, 0.2f, 5.0f, k.height);
-    return k;
-}
-
-float NavMeshAgent::topSpeed() const {
-    return within(speed, 0.0f, 100.0f, 0.0f);
-}
 
 bool NavMeshAgent::joinCrowd(NavMesh& nav) {
     // On the grid the agent joins where it stands, set down on the floor nearest to it.

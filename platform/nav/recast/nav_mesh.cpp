@@ -20,6 +20,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_shared.h"
 #include "platform/physics/physics_world.h"
 
 namespace gs {
@@ -43,22 +44,6 @@ using MeshPtr = std::shared_ptr<dtNavMesh>;
 using QueryPtr = std::unique_ptr<dtNavMeshQuery, QueryDeleter>;
 using CrowdPtr = std::unique_ptr<dtCrowd, CrowdDeleter>;
 
-bool finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// FNV-1a over raw bytes: the cache key of a level's geometry.
-struct Hasher {
-    std::uint64_t h = 1469598103934665603ull;
-    void bytes(const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void value(const T& v) {
-        bytes(&v, sizeof v);
-    }
-};
 
 // Recast's working data, freed whatever way the bake ends.
 struct BakeData {
@@ -231,78 +216,29 @@ MeshPtr bake(const std::vector<float>& verts, const std::vector<int>& tris, cons
 }
 
 // A bake on disk: a header that says what it is and what it was baked from, then the mesh data.
-struct CacheHeader {
-    char magic[8] = {'G', 'S', 'N', 'A', 'V', 'M', 'S', '1'};
-    std::uint64_t key = 0;
-    std::uint64_t size = 0;
-    std::uint64_t checksum = 0;
-};
-
-std::uint64_t checksum(const unsigned char* data, std::size_t n) {
-    Hasher h;
-    h.bytes(data, n);
-    return h.h;
-}
-
-std::filesystem::path cacheFile(const std::string& dir, std::uint64_t key) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.navmesh", static_cast<unsigned long long>(key));
-    return std::filesystem::path(dir) / name;
-}
+constexpr NavCacheKind kCacheKind{{'G', 'S', 'N', 'A', 'V', 'M', 'S', '1'}, ".navmesh"};
 
 // The mesh from a file written by `writeCached`, or none when the file is missing, of another
 // bake or damaged.
 MeshPtr readCached(const std::string& dir, std::uint64_t key) {
-    std::ifstream in(cacheFile(dir, key), std::ios::binary);
-    CacheHeader want, got;
-    if (!in.read(reinterpret_cast<char*>(&got), sizeof got)) return nullptr;
-    if (std::memcmp(got.magic, want.magic, sizeof got.magic) != 0 || got.key != key || got.size == 0 ||
-        got.size > (256u << 20))
-        return nullptr;
-    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(got.size), DT_ALLOC_PERM));
+    auto bytes = readNavCache(dir, key, kCacheKind, 256u << 20);
+    if (!bytes) return nullptr;
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes->size()), DT_ALLOC_PERM));
     if (!data) return nullptr;
-    if (!in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(got.size)) ||
-        checksum(data, got.size) != got.checksum) {
-        dtFree(data);
-        return nullptr;
-    }
+    std::memcpy(data, bytes->data(), bytes->size());
     MeshPtr mesh(dtAllocNavMesh(), MeshDeleter());
     if (!mesh) {
         dtFree(data);
         return nullptr;
     }
-    if (dtStatusFailed(mesh->init(data, static_cast<int>(got.size), DT_TILE_FREE_DATA))) return nullptr;
+    if (dtStatusFailed(mesh->init(data, static_cast<int>(bytes->size()), DT_TILE_FREE_DATA))) return nullptr;
     return mesh;
 }
 
-// Written beside, then moved into place, so a reader never sees half a file.
 void writeCached(const std::string& dir, std::uint64_t key, const dtNavMesh& mesh) {
     const dtMeshTile* tile = mesh.getTile(0);
-    if (!tile || !tile->data || tile->dataSize <= 0) return;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    CacheHeader h;
-    h.key = key;
-    h.size = static_cast<std::uint64_t>(tile->dataSize);
-    h.checksum = checksum(tile->data, h.size);
-    // Each writer its own part file: two games may bake the same level at once.
-    std::filesystem::path file = cacheFile(dir, key), part = file;
-    part += "." +
-            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() ^
-                           reinterpret_cast<std::uintptr_t>(&h)) +
-            ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(tile->data), tile->dataSize);
-        if (!out) {
-            out.close();
-            std::filesystem::remove(part, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
+    if (tile && tile->data && tile->dataSize > 0)
+        writeNavCache(dir, key, kCacheKind, tile->data, static_cast<std::size_t>(tile->dataSize));
 }
 
 }  // namespace
@@ -323,18 +259,9 @@ struct NavCrowdKind {
 };
 
 struct NavMesh::Impl {
-    // The geometry the meshes are baked from, and the physics version it was read at.
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<NavLink> links;
-    bool manual = false;
-    bool read = false;
-    std::uint64_t readVersion = ~0ull;
+    NavLevelGeometry geometry;
     std::vector<std::unique_ptr<NavCrowdKind>> kinds;
-    // Bakes kept for geometry that comes back, newest first.
-    std::list<std::pair<std::uint64_t, MeshPtr>> cache;
-    // Agents that are switched on, in the order they came.
-    std::vector<NavMeshAgent*> agents;
+    NavRecentBakes<MeshPtr> recent;
     long step = 0;
     dtPolyRef path[kMaxPathPolys];
     float straight[kMaxCorners * 3];
@@ -344,22 +271,16 @@ NavMesh::NavMesh(Engine* engine, NavMeshSettings settings)
     : engine_(engine), settings_(settings), impl_(std::make_unique<Impl>()) {}
 
 NavMesh::~NavMesh() {
-    for (NavMeshAgent* a : impl_->agents) a->crowdSlot_ = -1, a->kind_ = nullptr, a->listed_ = -1;
+    for (NavMeshAgent* a : agents_) a->crowdSlot_ = -1, a->kind_ = nullptr, a->listed_ = -1;
 }
 
 void NavMesh::setGeometry(std::vector<float> vertices, std::vector<int> triangles,
                           std::vector<NavLink> links) {
-    impl_->manual = true;
-    impl_->read = false;
-    impl_->verts = std::move(vertices);
-    impl_->tris = std::move(triangles);
-    impl_->links = std::move(links);
+    impl_->geometry.set(std::move(vertices), std::move(triangles), std::move(links));
 }
 
 void NavMesh::setLinks(std::vector<NavLink> links) {
-    impl_->links = std::move(links);
-    impl_->read = false;
-    impl_->readVersion = ~0ull;
+    impl_->geometry.setLinks(std::move(links));
 }
 
 namespace {
@@ -393,36 +314,11 @@ dtCrowdAgentParams crowdParams(const NavAgentKind& body) {
 }
 }  // namespace
 
-// Reads the level's geometry again when the physics world says it changed.
-static void readGeometry(NavMesh::Impl& impl, Engine* engine, std::uint64_t& hash) {
-    if (!impl.manual) {
-        PhysicsWorld* world = engine ? engine->service<PhysicsWorld>() : nullptr;
-        if (!world) {
-            impl.verts.clear();
-            impl.tris.clear();
-            impl.read = true;
-            hash = 0;
-            return;
-        }
-        std::uint64_t version = world->staticVersion();
-        if (impl.read && version == impl.readVersion) return;
-        world->staticTriangles(impl.verts, impl.tris);
-        impl.readVersion = version;
-    } else if (impl.read) {
-        return;
-    }
-    impl.read = true;
-    Hasher h;
-    h.bytes(impl.verts.data(), impl.verts.size() * sizeof(float));
-    h.bytes(impl.tris.data(), impl.tris.size() * sizeof(int));
-    for (const NavLink& l : impl.links) h.value(l);
-    hash = impl.verts.empty() ? 0 : h.h;
-}
 
 bool NavMesh::refresh(const NavAgentKind& body) {
-    readGeometry(*impl_, engine_, hash_);
+    impl_->geometry.reread(engine_, hash_);
     NavCrowdKind& k = *kindFor(*impl_, body);
-    Hasher h;
+    NavHasher h;
     h.value(hash_);
     h.value(body);
     h.value(settings_.cellSize);
@@ -433,24 +329,20 @@ bool NavMesh::refresh(const NavAgentKind& body) {
     k.key = key;
     MeshPtr mesh;
     if (key) {
-        auto& cache = impl_->cache;
-        auto hit = std::find_if(cache.begin(), cache.end(), [&](auto& e) { return e.first == key; });
-        if (hit != cache.end()) {
-            mesh = hit->second;
-            cache.splice(cache.begin(), cache, hit);
+        if (MeshPtr* kept = impl_->recent.find(key)) {
+            mesh = *kept;
         } else {
             if (!settings_.cacheDir.empty() && (mesh = readCached(settings_.cacheDir, key))) {
                 ++bakesRead_;
             } else {
                 auto t0 = std::chrono::steady_clock::now();
-                mesh = bake(impl_->verts, impl_->tris, impl_->links, body, settings_);
+                mesh = bake(impl_->geometry.verts, impl_->geometry.tris, impl_->geometry.links, body, settings_);
                 bakeMs_ =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                 ++bakes_;
                 if (mesh && !settings_.cacheDir.empty()) writeCached(settings_.cacheDir, key, *mesh);
             }
-            cache.emplace_front(key, mesh);
-            while (static_cast<int>(cache.size()) > std::max(settings_.maxCached, 1)) cache.pop_back();
+            impl_->recent.keep(key, mesh, settings_.maxCached);
         }
     }
     // The crowd walks the new mesh: everyone joins it again where they stand.
@@ -479,7 +371,7 @@ Vec3 toVec(const float* p) {
 
 // The polygon nearest to `p`, searched within `reach` across and a storey or so up and down.
 dtPolyRef nearestPoly(NavCrowdKind& k, Vec3 p, float reach, float out[3]) {
-    if (!k.query || !finite(p)) return 0;
+    if (!k.query || !navFinite(p)) return 0;
     const float half[3] = {reach, std::max(reach, k.body.height * 2), reach};
     const float at[3] = {p.x, p.y, p.z};
     dtPolyRef ref = 0;
@@ -493,7 +385,7 @@ bool NavMesh::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* com
                        const NavAgentKind& body) {
     corners.clear();
     if (complete) *complete = false;
-    if (!finite(from) || !finite(to) || !refresh(body)) return false;
+    if (!navFinite(from) || !navFinite(to) || !refresh(body)) return false;
     NavCrowdKind& k = *kindFor(*impl_, body);
     float a[3], b[3];
     dtPolyRef start = nearestPoly(k, from, settings_.reach, a);
@@ -555,63 +447,18 @@ void NavMesh::outlines(std::vector<std::vector<Vec3>>& lines, const NavAgentKind
     }
 }
 
-const std::vector<NavMeshAgent*>& NavMesh::agents() const {
-    return impl_->agents;
-}
-
-void NavMesh::onComponentEnabled(Component& c) {
-    auto* a = dynamic_cast<NavMeshAgent*>(&c);
-    if (!a || a->listed_ >= 0) return;
-    a->listed_ = static_cast<int>(impl_->agents.size());
-    a->fresh_ = true;
-    impl_->agents.push_back(a);
-}
-
-void NavMesh::onComponentDisabled(Component& c) {
-    auto* a = dynamic_cast<NavMeshAgent*>(&c);
-    if (!a || a->listed_ < 0) return;
-    a->leaveCrowd();
-    // Kept in order, so a crowd steps its agents the same way every run.
-    auto& list = impl_->agents;
-    list.erase(list.begin() + a->listed_);
-    for (std::size_t i = static_cast<std::size_t>(a->listed_); i < list.size(); ++i)
-        list[i]->listed_ = static_cast<int>(i);
-    a->listed_ = -1;
-}
-
-void NavMesh::afterUpdate() {
-    if (engine_) stepCrowds(engine_->clock().deltaTime);
-}
-
 void NavMesh::stepCrowds(float dt) {
-    if (dt <= 0 || impl_->agents.empty()) return;
+    if (dt <= 0 || agents_.empty()) return;
     ++impl_->step;
     // Each agent brings its wishes into its crowd; agents without a mesh walk straight.
-    for (NavMeshAgent* a : impl_->agents) a->beforeCrowd(*this, dt);
+    for (NavMeshAgent* a : agents_) a->beforeCrowd(*this, dt);
     for (auto& kp : impl_->kinds)
         if (kp->crowd) kp->crowd->update(dt, nullptr);
-    for (NavMeshAgent* a : impl_->agents) a->afterCrowd(dt);
+    for (NavMeshAgent* a : agents_) a->afterCrowd(dt);
 }
 
 // ---- the agent's side of the crowd ----------------------------------------------------------
 
-namespace {
-// An authored value as the crowd can take it: within its range, and the fallback for no number.
-float within(float v, float lo, float hi, float fallback) {
-    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
-}
-}  // namespace
-
-NavAgentKind NavMeshAgent::body() const {
-    NavAgentKind k;
-    k.radius = within(radius, 0.05f, 3.0f, k.radius);
-    k.height = within(height, 0.2f, 5.0f, k.height);  // 5 m: what the bake can tell apart at its cell height
-    return k;
-}
-
-float NavMeshAgent::topSpeed() const {
-    return within(speed, 0.0f, 100.0f, 0.0f);
-}
 
 bool NavMeshAgent::joinCrowd(NavMesh& nav) {
     NavMesh::Impl& impl = *nav.impl_;

@@ -90,8 +90,13 @@ TEST(ReviveScenario, AWatchedVideoRevivesOnceAndTheNextFailureOffersNothing) {
     failByTime();
     ASSERT_TRUE(dialog->activeInHierarchy());
     ASSERT_TRUE(offer->activeInHierarchy());
+    Button* reviveButton = g.find("Canvas/LevelFailedDialog/ReviveOffer/ReviveButton")->get<Button>();
     ASSERT_TRUE(g.click("Canvas/LevelFailedDialog/ReviveOffer/ReviveButton"));
     ASSERT_NE(g.network->showing(), nullptr) << "the house video is on screen";
+    // A second tap while the video comes up asks for no second one.
+    EXPECT_FALSE(reviveButton->isInteractable());
+    g.fx.stepSeconds(2.1);
+    EXPECT_TRUE(reviveButton->interactable) << "usable again two seconds on";
     EXPECT_TRUE(g.find("AdsManager/HouseAdvertCanvas/Advert")->activeInHierarchy());
 
     for (int i = 0; i < 60 * 6 && AdsManager::Instance->isRevivevideo; ++i) g.fx.stepFrames(1);
@@ -108,4 +113,30 @@ TEST(ReviveScenario, AWatchedVideoRevivesOnceAndTheNextFailureOffersNothing) {
     ASSERT_TRUE(dialog->activeInHierarchy());
     EXPECT_TRUE(result->activeSelf()) << "the second failure shows the result at once";
     EXPECT_FALSE(offer->activeSelf());
+}
+
+TEST(DoubleRewardScenario, TheVideoButtonLocksForTwoSecondsAfterATap) {
+    GameRig g;
+    g.store->setInt(keys::accept, 1);
+    ASSERT_TRUE(g.scenes->loadSceneNow(0));
+    g.fx.stepFrames(2);
+    ASSERT_TRUE(g.scenes->loadSceneNow("GamePlay"));
+    GamePlay* gp = GamePlay::instance.get();
+    ASSERT_NE(gp, nullptr);
+    for (int i = 0; i < 60 * 30 && !gp->gamestarted; ++i) g.fx.stepFrames(1);
+    ASSERT_TRUE(gp->gamestarted);
+    GameObject* dialog = g.find("Canvas/LevelCompleteDialog");
+    ASSERT_NE(dialog, nullptr);
+    gp->LevelCompleteWait(0);
+    for (int i = 0; i < 60 * 10 && !dialog->activeInHierarchy(); ++i) g.fx.stepFrames(1);
+    ASSERT_TRUE(dialog->activeInHierarchy());
+    g.fx.stepSeconds(1);
+
+    Button* video = g.find("Canvas/LevelCompleteDialog/DoubleCoinsButton")->get<Button>();
+    ASSERT_TRUE(video && video->isInteractable());
+    ASSERT_TRUE(g.click("Canvas/LevelCompleteDialog/DoubleCoinsButton"));
+    EXPECT_NE(g.network->showing(), nullptr) << "the video is asked for";
+    EXPECT_FALSE(video->interactable) << "a second tap asks for no second one";
+    g.fx.stepSeconds(2.1);
+    EXPECT_TRUE(video->interactable);
 }

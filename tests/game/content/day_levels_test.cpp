@@ -219,15 +219,35 @@ TEST(DayLevels, HarbourEndsWithTheHelicopterAndTheCampaign) {
 
     GameObject* heli = s.find("Levels/Level9/EndScene/Helicopter");
     float high = heli->transform().position().y;
+    const Vec3 boarding = s.find("Levels/Level9/EndScene/Boarding")->transform().position();
+    s.walkTo(boarding, 10);
+    EXPECT_FALSE(s.gp->gameComplete) << "nobody boards a helicopter still in the sky";
+    s.walkTo({0, 0, 10}, 2);
     s.fx.stepSeconds(8);
     EXPECT_LT(heli->transform().position().y, high - 20) << "the helicopter comes down on the pad";
 
-    s.walkTo(s.find("Levels/Level9/EndScene/Boarding")->transform().position(), 4);
+    EXPECT_FALSE(s.shown("Levels/Level9/Takeoff"));
+    s.walkTo(boarding, 4);
     EXPECT_TRUE(s.gp->gameComplete);
     EXPECT_TRUE(s.fx.logged(" You Have Done Now Playing Cut Scene"));
-    s.fx.stepSeconds(7);
+    // Boarded, the helicopter takes off with the player, watched from the pad; the landed one
+    // gives way to it, and the scene's end hands the level over without completing it twice.
+    ASSERT_TRUE(s.shown("Levels/Level9/Takeoff"));
+    EXPECT_FALSE(heli->activeSelf());
+    GameObject* flight = s.find("Levels/Level9/Takeoff/Flight");
+    const Vec3 lifted = flight->transform().position();
+    s.fx.stepSeconds(2);
+    EXPECT_GT(flight->transform().position().y, lifted.y + 4) << "it climbs";
+    EXPECT_GT(flight->transform().position().z, lifted.z + 2) << "and flies off";
+    auto* outro = s.find("Levels/Level9/Takeoff/OutroCamera")->get<Camera>();
+    ASSERT_NE(outro, nullptr);
+    const Vec3 seen = outro->worldToViewportPoint(flight->transform().position());
+    EXPECT_TRUE(seen.z > 0 && seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1) << "in the outro's frame";
+    s.fx.stepSeconds(5);
     EXPECT_TRUE(s.gp->LevelCompleteDG->activeSelf());
     EXPECT_TRUE(s.gp->GameCompleteDG->activeSelf()) << "the last day level ends the campaign";
+    EXPECT_FALSE(s.shown("Levels/Level9/Takeoff/Director")) << "the take-off played to its end";
+    EXPECT_EQ(s.store->getInt(keys::Medals), 1) << "completed once";
 }
 
 TEST(DayLevels, HospitalStoryShowsTheGeneratorBeforePlay) {

@@ -8,6 +8,7 @@
 #include "game/environment/rain_direction.h"
 #include "game/environment/rain_shelter.h"
 #include "game/environment/shatter_handler.h"
+#include "game/level/cut_scene.h"
 #include "game/level/game_play_night_mode.h"
 #include "game/level/type_writer_effects.h"
 #include "game/objectives/ground_detection.h"
@@ -308,9 +309,17 @@ TEST(NightLevels, EveryBombMissionEndsInTheBlast) {
         plant->get<Button>()->onClick.invoke();
         s.stepUntil([&] { return l.LevelEndBlastScene->activeSelf(); }, 10);
         ASSERT_TRUE(l.LevelEndBlastScene->activeSelf());
+        // The blast whites the screen out for a moment and the radio call comes in.
+        GameObject* flash = s.find("Canvas/BlastFlash");
+        ASSERT_NE(flash, nullptr);
+        EXPECT_TRUE(flash->activeInHierarchy()) << "the blast flashes";
+        auto* radio = l.LevelEndBlastScene->get<cutScene>();
+        ASSERT_NE(radio, nullptr);
+        EXPECT_TRUE(radio->ab) << "the radio call plays";
         // The player is put away for the blast: a camera of the blast scene shows it.
         s.fx.stepSeconds(1.5f);
         ASSERT_FALSE(s.player().activeInHierarchy());
+        EXPECT_FALSE(flash->activeSelf()) << "the flash is gone";
         GameObject* blast = s.find(s.root() + "/BlastScene/Blast");
         ASSERT_NE(blast, nullptr);
         int watching = 0;

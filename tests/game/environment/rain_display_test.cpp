@@ -2,6 +2,7 @@
 // the roof's depth map, and the rain material drops the streaks under the roof. Needs a display,
 // for example `LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a ctest -L game_environment`; skipped without one.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -78,7 +79,7 @@ TEST(RainShelterDisplay, NoRainFallsUnderTheRoof) {
     sheet.add<RainShelterRenderer>();
 
     f.stepFrames(2);
-    auto path = (std::filesystem::temp_directory_path() / "grimshot_rain_shelter.png").string();
+    auto path = (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_grimshot_rain_shelter.png")).string();
     ASSERT_TRUE(renderer.screenshot(path));
     int w = 0, h = 0, comp = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &comp, 4);

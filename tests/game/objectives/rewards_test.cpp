@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include "game/objectives/reward_marker.h"
+#include <filesystem>
+#include <fstream>
+
 #include "game/objectives/zombie_died.h"
 #include "platform/kit/enemy_damage.h"
 #include "platform/scene/resources.h"
@@ -87,6 +90,26 @@ TEST(ZombieDied, HeadShotRaisesHeadShotsOnlyAndShowsItsMarker) {
     s.rewards->Reward("NoSuchMarker", 5);
     EXPECT_EQ(s.rig.store->getInt(keys::HeadShots), 75);
     EXPECT_TRUE(s.rig.fx.logged("Resources: no resource \"NoSuchMarker\""));
+}
+
+// A marker someone authored as a bare text, without its floating behaviour, floats off the same.
+TEST(ZombieDied, AMarkerWithoutItsOwnFloatingTextStillFloatsAway) {
+    RewardScene s(0);
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("bare_marker_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "resources");
+    std::ofstream(folder / "resources" / "Bare.json")
+        << R"({"object": {"name": "Bare Marker", "components": [{"class": "Text", "fields": {"text": "+10"}}]}})";
+    s.rig.e().service<Resources>()->setAssetsFolder(folder);
+    s.rewards->Reward("Bare", 10);
+    ASSERT_EQ(s.rig.count("Bare Marker"), 1);
+    GameObject* marker = s.rig.e().find("Bare Marker");
+    const float startY = marker->transform().position().y;
+    s.rig.seconds(1);
+    EXPECT_GT(marker->transform().position().y, startY);
+    s.rig.seconds(1.1);
+    EXPECT_EQ(s.rig.count("Bare Marker"), 0);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ZombieDied, AKitZombieWiredToARewardPaysAtItsDeathOnly) {

@@ -1,4 +1,4 @@
-#include "platform/core/inspect.h"
+#include "platform/core/value_query.h"
 
 #include <cctype>
 
