@@ -25,14 +25,18 @@ void SpritePictures::reflect(Reflect<SpritePictures>& r) {
     r.field("rows", &SpritePictures::rows);
 }
 
-SpritePictures::~SpritePictures() { forget(this); }
+SpritePictures::~SpritePictures() {
+    forget(this);
+}
 
 void SpritePictures::onEnable() {
     forget(this);
     live().push_back(this);
 }
 
-void SpritePictures::onDisable() { forget(this); }
+void SpritePictures::onDisable() {
+    forget(this);
+}
 
 std::string SpritePictures::assetProblem() const {
     auto* cam = gameObject().get<Camera>();

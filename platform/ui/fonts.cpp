@@ -20,7 +20,8 @@ const FontFace* fontFace(std::string_view name) {
 
 std::string fontProblem(std::string_view name) {
     const FontFace* face = fontFace(name);
-    if (!face) return "font: unknown font \"" + std::string(name) + "\" (the fonts are \"text\" and \"display\")";
+    if (!face)
+        return "font: unknown font \"" + std::string(name) + "\" (the fonts are \"text\" and \"display\")";
     return fontProblem(*face);
 }
 

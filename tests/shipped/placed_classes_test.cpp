@@ -21,7 +21,9 @@ namespace {
 // Registered classes no shipped file places, and why.
 const std::map<std::string, std::string> kUnplaced = {
     {"ArrowProjectile", "the bow's arrow; the arsenal carries no bow"},
-    {"BetHandler", "its operations do nothing and its fields are read by nothing; the promotion panels it would hold are Level_Selection's AdNo1 and AdNo2"},
+    {"BetHandler",
+     "its operations do nothing and its fields are read by nothing; the promotion panels it would hold are "
+     "Level_Selection's AdNo1 and AdNo2"},
     {"BulletSlowMotionByRayCast",
      "a second, physics-pushed kill bullet: the input layer's bullet template carries BulletSlowMotion, and "
      "two kill bullets would hand one hit back twice"},
@@ -46,13 +48,17 @@ const std::map<std::string, std::string> kUnplaced = {
     {"ReplacementShader",
      "a whole-camera look (night vision, thermal) needs a shader of its own; the rain camera's depth target "
      "draws depth only already"},
-    {"rewardScript", "does nothing when enabled; the completion dialog's reward video (DoubleCoinFun) already offers the bigger reward"},
+    {"rewardScript",
+     "does nothing when enabled; the completion dialog's reward video (DoubleCoinFun) already offers the "
+     "bigger reward"},
     {"Selectable", "a base of the UI controls: placed as Button, Slider and Toggle, never alone"},
     {"ShatterDebris", "no shipped level uses it yet"},
     {"SmoothFollow",
      "its step runs only when a scene event calls it; the bullet camera's damped mode follows by the same "
      "step"},
-    {"Sound", "every load of its scene keeps one more copy for good: menu music held by it would double on each return to the menu and play on into the levels, so the main menu plays its own"},
+    {"Sound",
+     "every load of its scene keeps one more copy for good: menu music held by it would double on each "
+     "return to the menu and play on into the levels, so the main menu plays its own"},
 };
 
 void collect(const Scene& scene, std::set<std::string>& into) {

@@ -555,9 +555,15 @@ TEST(MenuScenes, EveryGunSoldIsPicturedByAStillOfItsOwnModel) {
         {"GunSelection", "Main Camera/GunStage", {}},
         {"Inventory",
          "Main Camera/AllGuns",
-         {{"shop_fieldrifle", "Weapon0"}, {"shop_doublegun", "Weapon1"}, {"shop_qk", "Weapon2"},
-          {"shop_shotgun", "Weapon3"}, {"shop_scar", "Weapon4"}, {"shop_smg3", "Weapon5"},
-          {"shop_carbine", "Weapon6"}, {"shop_hmg64", "Weapon7"}, {"shop_grenade", "Weapon8"}}},
+         {{"shop_fieldrifle", "Weapon0"},
+          {"shop_doublegun", "Weapon1"},
+          {"shop_qk", "Weapon2"},
+          {"shop_shotgun", "Weapon3"},
+          {"shop_scar", "Weapon4"},
+          {"shop_smg3", "Weapon5"},
+          {"shop_carbine", "Weapon6"},
+          {"shop_hmg64", "Weapon7"},
+          {"shop_grenade", "Weapon8"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -574,13 +580,14 @@ TEST(MenuScenes, EveryGunSoldIsPicturedByAStillOfItsOwnModel) {
         if (std::string(c.scene) == "Inventory") {  // what the shop's code puts on its picture
             auto* shop = e.findObjectOfType<Inventory>(true);
             ASSERT_NE(shop, nullptr);
-            std::vector<std::string> set = {shop->DoubleGun, shop->QK, shop->shotgun, shop->Scar,
-                                            shop->SMG3, shop->Carbine, shop->HMG64};
+            std::vector<std::string> set = {shop->DoubleGun, shop->QK,      shop->shotgun, shop->Scar,
+                                            shop->SMG3,      shop->Carbine, shop->HMG64};
             for (std::size_t i = 0; i < set.size(); ++i) EXPECT_EQ(set[i], pictures[i + 1].first);
             EXPECT_EQ(shop->SelectedGun->sprite, "shop_fieldrifle");
             EXPECT_EQ(shop->GrenadeImage->sprite, "shop_grenade");
         }
-        auto* camera = e.find("GunPhotos/PhotoCamera") ? e.find("GunPhotos/PhotoCamera")->get<Camera>() : nullptr;
+        auto* camera =
+            e.find("GunPhotos/PhotoCamera") ? e.find("GunPhotos/PhotoCamera")->get<Camera>() : nullptr;
         ASSERT_NE(camera, nullptr);
         for (auto& [sprite, model] : pictures) {
             SCOPED_TRACE(sprite);
@@ -600,7 +607,8 @@ TEST(MenuScenes, EveryGunSoldIsPicturedByAStillOfItsOwnModel) {
 }
 
 TEST(MenuScenes, EachMenuCircleSlowlyRoundItsStreetAtDusk) {
-    for (const char* scene : {"MainMenu", "LevelSelection", "GunSelection", "Inventory", "ChapterSelection"}) {
+    for (const char* scene :
+         {"MainMenu", "LevelSelection", "GunSelection", "Inventory", "ChapterSelection"}) {
         SCOPED_TRACE(scene);
         Shipped s;
         ASSERT_TRUE(s.open(scene));
@@ -610,11 +618,14 @@ TEST(MenuScenes, EachMenuCircleSlowlyRoundItsStreetAtDusk) {
         for (const char* name : {"BackdropCamera", "Main Camera"})
             if (!cam && s.fx.e().find(name) && s.fx.e().find(name)->get<Camera>()) cam = s.fx.e().find(name);
         ASSERT_NE(cam, nullptr);
-        auto flat = [&](Vec3 p) { return Vec3(p.x - pivot->transform().position().x, 0, p.z - pivot->transform().position().z); };
+        auto flat = [&](Vec3 p) {
+            return Vec3(p.x - pivot->transform().position().x, 0, p.z - pivot->transform().position().z);
+        };
         Vec3 before = flat(cam->transform().position());
         s.fx.stepSeconds(3);
         Vec3 after = flat(cam->transform().position());
-        float turned = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(before), glm::normalize(after)), -1.0f, 1.0f)));
+        float turned = glm::degrees(
+            std::acos(std::clamp(glm::dot(glm::normalize(before), glm::normalize(after)), -1.0f, 1.0f)));
         EXPECT_GT(turned, 3.0f) << "it moves";
         EXPECT_LT(turned, 40.0f) << "slowly";
         EXPECT_NEAR(glm::length(after), glm::length(before), 0.05f) << "round the street, not away";
@@ -631,7 +642,9 @@ TEST(MenuScenes, TheStoryTypesOutAndATapShowsItWhole) {
     EXPECT_LT(early, later);
     s.press("Canvas/StoryPanel/Body");
     s.fx.stepSeconds(0.2f);
-    EXPECT_EQ(body->text(), "The city fell in one night.\nHold the streets, save who you can,\nand keep your sights steady.");
+    EXPECT_EQ(
+        body->text(),
+        "The city fell in one night.\nHold the streets, save who you can,\nand keep your sights steady.");
 }
 
 TEST(MenuScenes, TheSoundSwitchIsAToggleThatSilencesAndRestores) {
