@@ -2,6 +2,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
+
+#include "platform/ui/fonts.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -29,9 +33,16 @@ std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
 }
 }  // namespace
 
-const FontAtlas& FontAtlas::shared() {
-    static const FontAtlas atlas("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    return atlas;
+const FontAtlas& FontAtlas::shared() { return forFont(""); }
+
+const FontAtlas& FontAtlas::forFont(std::string_view name) {
+    const FontFace* face = fontFace(name);
+    if (!face) face = fontFace("");
+    // Faces are few and baked once each; the atlas lives for the process.
+    static std::map<std::string_view, std::unique_ptr<FontAtlas>> atlases;
+    auto& slot = atlases[face->name];
+    if (!slot) slot = std::make_unique<FontAtlas>(std::string(face->file), face->bakePixels);
+    return *slot;
 }
 
 FontAtlas::FontAtlas(const std::string& ttfPath, float bakePixels, int size) : bakePixels_(bakePixels) {

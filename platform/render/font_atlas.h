@@ -1,6 +1,6 @@
 #pragma once
-// The UI font (DejaVu Sans) rasterised once into a single-channel atlas, with the metrics to lay
-// text out in pixels.
+// A UI font rasterised once into a single-channel atlas, with the metrics to lay text out in
+// pixels. One atlas per face of platform/ui/fonts.h, baked on first use.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,8 +12,10 @@ namespace gs {
 
 class FontAtlas {
 public:
-    // The process-wide atlas of the system's DejaVu Sans; empty (width 0) when the font is missing.
+    // The process-wide atlas of the text face; empty (width 0) when the font is missing.
     static const FontAtlas& shared();
+    // The atlas of the face a text's `font` names; the text face for an empty or unknown name.
+    static const FontAtlas& forFont(std::string_view name);
     // Bakes `ttfPath` at `bakePixels` per em into a `size` x `size` atlas.
     FontAtlas(const std::string& ttfPath, float bakePixels = 48, int size = 1024);
 

@@ -7,6 +7,7 @@
 #endif
 
 #include <chrono>
+#include <map>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -206,7 +207,7 @@ public:
             glDeleteBuffers(1, &b.vbo);
         }
         glDeleteTextures(1, &history_);
-        glDeleteTextures(1, &atlasTexture_);
+        for (auto& [atlas, tex] : atlasTextures_) glDeleteTextures(1, &tex);
         glDeleteTextures(1, &dummyShadow_);
         post_.reset();
         shadowTarget_.reset();
@@ -359,13 +360,13 @@ public:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(sprite_.id);
         sprite_.set("uViewProjection", orthoMatrix(0, float(t->width), 0, float(t->height), -1, 1));
-        bindAtlas();
         sprite_.set("uAtlas", 0);
         std::vector<SpriteVertex>& batch = sprites_;
         batch.clear();
         int mode = -1, shape = 0;
         float fill = 2, start = 0;
         bool clockwise = true;
+        const void* source = nullptr;  // the atlas or picture the batch samples
         auto flush = [&] {
             if (batch.empty()) return;
             sprite_.set("uMode", mode);
@@ -377,22 +378,34 @@ public:
             batch.clear();
         };
         for (auto& q : list.quads) {
-            int m = q.textured ? 2 : 0;
+            // Invisible quads (touch areas) would only shade pixels the shader then throws away.
+            if ((q.radial && q.radialFill <= 0) || q.color.a <= 0.002f) continue;
+            GlTarget* picture = q.picture ? live(q.picture->gpu.get()) : nullptr;
+            if (q.picture && (!picture || !picture->color)) continue;
+            int m = picture ? 3 : q.textured ? 2 : 0;
+            const void* src = picture ? static_cast<const void*>(picture)
+                              : q.textured ? static_cast<const void*>(q.font ? q.font : &FontAtlas::shared())
+                                           : source;
             float f = q.radial ? std::clamp(q.radialFill, 0.0f, 1.0f) : 2.0f;
-            if (m != mode || f != fill || q.shape != shape ||
+            if (m != mode || f != fill || q.shape != shape || src != source ||
                 (q.radial && (q.radialStart != start || q.radialClockwise != clockwise))) {
                 flush();
                 mode = m, fill = f, start = q.radialStart, clockwise = q.radialClockwise, shape = q.shape;
+                if (src != source) {
+                    source = src;
+                    glActiveTexture(GL_TEXTURE0);
+                    if (picture)
+                        glBindTexture(GL_TEXTURE_2D, picture->color);
+                    else
+                        bindAtlas(*static_cast<const FontAtlas*>(src));
+                }
             }
-            // Invisible quads (touch areas) would only shade pixels the shader then throws away.
-            if ((q.radial && f <= 0) || q.color.a <= 0.002f) continue;
             Vec3 a(q.min.x, q.min.y, 0), b(q.max.x, q.min.y, 0), c(q.max.x, q.max.y, 0),
                 d(q.min.x, q.max.y, 0);
-            // Font atlas rows run top down; UI quads are bottom up.
-            SpriteVertex va{a, q.color, {q.uvMin.x, q.uvMax.y}, {-1, -1}},
-                vb{b, q.color, {q.uvMax.x, q.uvMax.y}, {1, -1}},
-                vc{c, q.color, {q.uvMax.x, q.uvMin.y}, {1, 1}},
-                vd{d, q.color, {q.uvMin.x, q.uvMin.y}, {-1, 1}};
+            // Font atlas rows run top down; UI quads and rendered pictures are bottom up.
+            float v0 = picture ? q.uvMin.y : q.uvMax.y, v1 = picture ? q.uvMax.y : q.uvMin.y;
+            SpriteVertex va{a, q.color, {q.uvMin.x, v0}, {-1, -1}}, vb{b, q.color, {q.uvMax.x, v0}, {1, -1}},
+                vc{c, q.color, {q.uvMax.x, v1}, {1, 1}}, vd{d, q.color, {q.uvMin.x, v1}, {-1, 1}};
             batch.insert(batch.end(), {va, vb, vc, va, vc, vd});
         }
         flush();
@@ -891,19 +904,19 @@ private:
         boundVao_ = ~0u;
     }
 
-    void bindAtlas() {
-        glActiveTexture(GL_TEXTURE0);
-        const FontAtlas& atlas = FontAtlas::shared();
-        if (!atlasTexture_ && atlas.width() > 0) {
-            glGenTextures(1, &atlasTexture_);
-            glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    // Each face's atlas goes to the GPU the first time a text of it is drawn.
+    void bindAtlas(const FontAtlas& atlas) {
+        GLuint& tex = atlasTextures_[&atlas];
+        if (!tex && atlas.width() > 0) {
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                          atlas.pixels().data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         }
-        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+        glBindTexture(GL_TEXTURE_2D, tex);
     }
 
     float elapsed() const {
@@ -945,7 +958,8 @@ private:
     GLuint emptyVao_ = 0;
     std::vector<SpriteBuffer> spriteBuffers_;
     std::size_t nextSpriteBuffer_ = 0;  // the first not yet written this frame
-    GLuint history_ = 0, atlasTexture_ = 0;
+    GLuint history_ = 0;
+    std::map<const FontAtlas*, GLuint> atlasTextures_;
     int historyW_ = 0, historyH_ = 0;
     bool historyValid_ = false;
     bool framesShown_ = false;

@@ -369,9 +369,9 @@ const char* const kSpriteFragment = GS_GLSL_VERSION R"(
 in vec4 vColor;
 in vec2 vUv;
 in vec2 vLocal;
-uniform int uMode;  // 0 flat, 1 soft round particle, 2 font atlas alpha
+uniform int uMode;  // 0 flat, 1 soft round particle, 2 font atlas alpha, 3 a picture (RGBA)
 uniform int uShape;  // 0 the whole quad, 1 disc, 2 ring, 3 vignette, 4 hurt arc, 5 scope, 6 slot plate,
-                     // 11 and up the icons (iconDistance)
+                     // 11 and up the icons (iconDistance), 40 and up the menu icons
 uniform sampler2D uAtlas;
 uniform float uFill;  // radial fill share; > 1 when not radial
 uniform float uFillStart;  // turns clockwise from the top
@@ -540,6 +540,29 @@ float scopeCover(vec2 p, float aa) {
     return max(outside, max(rim, lines));
 }
 
+// The menu icons, line art like the control icons.
+float menuIconDistance(int icon, vec2 p) {
+    if (icon == 0)  // play: a triangle pointing on
+        return max(max(-0.42 - p.x, dot(p - vec2(-0.42, 0.58), normalize(vec2(0.58, 1.0)))),
+                   dot(p - vec2(-0.42, -0.58), normalize(vec2(0.58, -1.0))));
+    if (icon == 1) {  // settings: a cog with a hole
+        float r = length(p), a = atan(p.y, p.x);
+        float d = r - (0.56 + 0.16 * clamp(cos(a * 8.0) * 2.5, -1.0, 1.0));
+        return max(d, 0.22 - r);
+    }
+    if (icon == 2)  // back: an arrow pointing back
+        return min(chevron(p, vec2(0.05, 0.5), vec2(-0.45, 0.0), vec2(0.05, -0.5), 0.11),
+                   segment(p, vec2(-0.42, 0.0), vec2(0.55, 0.0), 0.11));
+    if (icon == 3) {  // sound: a speaker and its waves
+        float d = box(p, vec2(-0.42, 0.0), vec2(0.14, 0.2));
+        d = min(d, max(abs(p.y) - (0.16 + (p.x + 0.3) * 0.9), max(-0.3 - p.x, p.x - 0.05)));
+        float wave = max(ring(p - vec2(-0.05, 0.0), 0.32, 0.06), 0.12 - p.x);
+        wave = min(wave, max(ring(p - vec2(-0.05, 0.0), 0.58, 0.06), 0.2 - p.x));
+        return min(d, max(wave, abs(p.y) - 0.55));
+    }
+    return length(p) - 1.0;
+}
+
 void main() {
     vec4 c = vColor;
     if (uShape > 0) {
@@ -552,7 +575,7 @@ void main() {
         vec2 ps = vec2(p.x * aspect, p.y);
         float aas = max(fwidth(p.y), 1e-4) * 1.2;
         float d = uShape == 1 ? r - 1.0 : uShape == 2 ? ring(p, 0.94, 0.06) : uShape < 10 ? -1.0
-                                                                        : iconDistance(uShape - 10, ps);
+                  : uShape >= 40 ? menuIconDistance(uShape - 40, ps) : iconDistance(uShape - 10, ps);
         float cover = clamp(0.5 - d / (uShape > 10 ? aas : aa), 0.0, 1.0);
         if (uShape == 1) {
             // A button: the face, lit a little towards its rim.
@@ -585,6 +608,8 @@ void main() {
         c.a *= clamp(1.0 - r, 0.0, 1.0) * 1.5;
     } else if (uMode == 2) {
         c.a *= texture(uAtlas, vUv).r;
+    } else if (uMode == 3) {
+        c *= texture(uAtlas, vUv);
     }
     if (uFill <= 1.0) {
         float turn = fract(atan(vLocal.x, vLocal.y) / 6.2831853 - uFillStart + 1.0);

@@ -11,6 +11,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_lighting.h"
+#include "platform/render/sprite_pictures.h"
 #include "platform/render/static_occlusion.h"
 
 namespace gs {
@@ -25,6 +26,7 @@ void registerRenderClasses() {
     r.add<SceneLighting>("SceneLighting");
     r.add<MotionBlur>("MotionBlur");
     r.add<StaticOcclusion>("StaticOcclusion");
+    r.add<SpritePictures>("SpritePictures");
 }
 
 RenderSettings* renderSettings(const Scene& scene) {

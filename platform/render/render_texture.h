@@ -24,6 +24,8 @@ public:
     int depthBits = 24;  // 0, 16, 24 or 32
     RenderTextureFormat format = RenderTextureFormat::Color;
     std::string name;
+    // A still: its camera draws it once and then no more (menu pictures of models).
+    bool still = false;
 
     bool depthOnly() const { return format == RenderTextureFormat::Depth; }
     // Frames this target was rendered into; the backends bump it, tests read it.
@@ -41,6 +43,7 @@ public:
         r.field("depthBits", &RenderTexture::depthBits);
         r.field("format", &RenderTexture::format);
         r.field("name", &RenderTexture::name);
+        r.field("still", &RenderTexture::still);
     }
 };
 

@@ -153,6 +153,9 @@ void Renderer::render() {
     cameraOrder_.assign(cameras_.begin(), cameras_.end());
     for (auto& ref : cameraOrder_)
         if (Camera* cam = ref.get(); cam && cam->isActiveAndEnabled()) {
+            // A still is photographed once; its picture then stays in the target.
+            if (cam->targetTexture && cam->targetTexture->still && cam->targetTexture->renderedFrames > 0)
+                continue;
             if (report_.passes.size() <= drawnPasses) report_.passes.emplace_back();
             if (passes_.size() <= drawnPasses) passes_.emplace_back();
             renderCamera(*cam, drawnPasses);
@@ -164,10 +167,23 @@ void Renderer::render() {
         uiBuilder_(ui_, backend_->size());
     else
         painter_.paint(canvases_, selectables_, ui_);
+    drawSceneFade();
     if (frameTimeOverlay_) drawFrameTimeOverlay();
     drawNotice();
     backend_->drawUi(ui_);
     backend_->endFrame();
+}
+
+void Renderer::drawSceneFade() {
+    double now = engine_.clock().unscaledTime;
+    if (fadePending_) fadePending_ = false, fadeStart_ = now;
+    if (fadeStart_ < 0) return;
+    float left = 1.0f - float(now - fadeStart_) / kSceneFadeSeconds;
+    if (left <= 0) return;
+    UiQuad q;
+    q.max = backend_->size();
+    q.color = {0, 0, 0, left * left};  // quick at first, then easing out
+    ui_.quads.push_back(q);
 }
 
 void Renderer::drawFrameTimeOverlay() {

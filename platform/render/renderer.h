@@ -37,6 +37,9 @@ public:
 
     void beginFrame() override;
     void afterLateUpdate() override { render(); }
+    // The next screen comes in from black.
+    void onSceneUnloading(Scene&) override { fadePending_ = true; }
+    static constexpr float kSceneFadeSeconds = 0.3f;
 
     // One full frame of drawing (normally called by the engine's frame loop).
     void render();
@@ -78,6 +81,7 @@ private:
     void collect();
     void drawFrameTimeOverlay();
     void drawNotice();
+    void drawSceneFade();
     void renderCamera(Camera& cam, std::size_t index);
     void collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 forward);
     void runHooks(const GameObject& o, void (Component::*hook)());
@@ -95,6 +99,8 @@ private:
     float smoothedFrameMs_ = 0;
     bool raining_ = false;  // a rain sheet is shown this frame
     float rainHaze_ = 0;    // 0 dry to 1 in full rain, eased
+    bool fadePending_ = false;
+    double fadeStart_ = -1;  // real time the last new scene's fade began
 
     // Per-frame lists, kept between frames so that steady play does not touch the heap.
     std::unordered_map<std::type_index, Kind> kinds_;

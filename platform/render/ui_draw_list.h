@@ -6,11 +6,17 @@
 
 namespace gs {
 
+class FontAtlas;
+class RenderTexture;
+
 struct UiQuad {
     Vec2 min{0, 0}, max{0, 0};
     Vec2 uvMin{0, 0}, uvMax{0, 0};
     Color color{};
     bool textured = false;  // samples the font atlas (alpha) when set
+    const FontAtlas* font = nullptr;  // which atlas a textured quad samples; null: the text face
+    // A camera's picture: the quad shows this target's colours (uv within it) instead.
+    RenderTexture* picture = nullptr;
     // Radial fill: only the share `radialFill` of a turn shows, measured from `radialStart` (turns
     // clockwise from the top: 0 top, 0.25 right, 0.5 bottom, 0.75 left) in the fill's direction.
     float radialFill = 1;

@@ -6,9 +6,11 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/sprite_pictures.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/sprite_looks.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
@@ -16,14 +18,16 @@
 namespace gs {
 
 namespace {
+constexpr float kPressedScale = 0.94f;
+
 Color mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 // Sprites the painter draws as shapes of their own: "round" a button face, "ring" a stick's
 // well, "vignette" a screen darkened towards its edges, "arc" the band of a hurt indicator,
-// "scope" a sniper's lens and reticle, "slot" a weapon slot's plate, and the icons (white line
-// art and silhouettes, tinted by the Image).
+// "scope" a sniper's lens and reticle, "slot" a weapon slot's plate, and the control, gun and
+// menu icons (white line art and silhouettes, tinted by the Image).
 int spriteShape(std::string_view sprite) {
     static constexpr std::string_view icons[] = {
         "icon_fire",  "icon_reload",        "icon_jump",        "icon_crouch",     "icon_grenade",
@@ -40,12 +44,23 @@ int spriteShape(std::string_view sprite) {
     if (sprite == "slot") return 6;
     for (std::size_t i = 0; i < std::size(icons); ++i)
         if (sprite == icons[i]) return 11 + int(i);
+    static constexpr std::string_view menuIcons[] = {"icon_play", "icon_settings", "icon_back", "icon_sound"};
+    for (std::size_t i = 0; i < std::size(menuIcons); ++i)
+        if (sprite == menuIcons[i]) return 40 + int(i);
     return 0;
 }
 
 void paintImage(const Image& img, ScreenRect r, Color c, UiDrawList& out) {
     UiQuad q;
     q.min = r.min, q.max = r.max, q.color = c;
+    // A sprite a camera photographed draws as its picture, tinted by the image, once taken.
+    if (auto pic = spritePicture(img.sprite)) {
+        if (pic->target->renderedFrames == 0) return;
+        q.picture = pic->target;
+        q.uvMin = pic->uvMin, q.uvMax = pic->uvMax;
+        out.quads.push_back(q);
+        return;
+    }
     q.shape = spriteShape(img.sprite);
     if (img.type == ImageType::Filled) {
         float f = img.fillAmount();
@@ -107,7 +122,7 @@ void wrapLine(const FontAtlas& font, std::string_view para, float px, float widt
 
 void paintText(const Text& t, ScreenRect r, float scale, Color c, UiDrawList& out,
                std::vector<std::string_view>& lines) {
-    const FontAtlas& font = FontAtlas::shared();
+    const FontAtlas& font = FontAtlas::forFont(t.font);
     if (!font.loaded() || t.text().empty()) return;
     float px = std::max(1.0f, t.fontSize * scale);
     lines.clear();
@@ -130,10 +145,13 @@ void paintText(const Text& t, ScreenRect r, float scale, Color c, UiDrawList& ou
         float w = font.measure(lines[i], px);
         float x = col == 0 ? r.min.x : col == 1 ? r.center().x - w / 2 : r.max.x - w;
         float baseline = top - i * lineH - ascent;
+        std::size_t first = out.quads.size();
         font.layout(lines[i], {x, baseline}, px, c, out.quads);
         if (t.bold) font.layout(lines[i], {x + std::max(1.0f, px / 24), baseline}, px, c, out.quads);
+        for (std::size_t k = first; k < out.quads.size(); ++k) out.quads[k].font = &font;
     }
 }
+
 }  // namespace
 
 void UiPainter::paint(const std::vector<Canvas*>& canvases, const std::vector<Selectable*>& selectables,
@@ -157,19 +175,27 @@ void UiPainter::paint(const std::vector<Canvas*>& canvases, const std::vector<Se
         float scale = root.canvas->scaleFactor();
         // Depth first: later siblings draw on top of earlier ones.
         stack_.clear();
-        stack_.push_back(&root.canvas->gameObject());
+        stack_.push_back({&root.canvas->gameObject(), {0, 0}, 1});
         while (!stack_.empty()) {
-            GameObject* o = stack_.back();
+            Visit visit = stack_.back();
+            GameObject* o = visit.object;
             stack_.pop_back();
             if (!o->activeInHierarchy()) continue;
-            if (auto* rect = o->get<UiRect>()) {
+            const std::size_t first = out.quads.size();
+            auto* rect = o->get<UiRect>();
+            // Buttons and switches give under the thumb; a slider's track stays put while dragged.
+            if (auto* sel = o->get<Selectable>();
+                rect && sel && sel->isPressed() && visit.pressScale == 1 && !dynamic_cast<Slider*>(sel))
+                visit.pressCentre = rect->screenRect().center(), visit.pressScale = kPressedScale;
+            if (rect) {
                 for (auto& comp : o->components()) {
                     auto* g = dynamic_cast<Graphic*>(comp.get());
                     if (!g || !g->enabled()) continue;
                     Color c = g->color;
-                    // A named sprite draws in its own colour, faded with the image.
+                    // A named sprite draws in its own colour, faded with the image (a picture
+                    // keeps the colours it was taken in).
                     if (auto* img = dynamic_cast<Image*>(g))
-                        if (auto look = spriteLook(img->sprite))
+                        if (auto look = spritePicture(img->sprite) ? std::nullopt : spriteLook(img->sprite))
                             c = Color{look->r, look->g, look->b, look->a * c.a};
                     auto it = std::partition_point(tints_.begin(), tints_.end(), [&](const Tint& t) {
                         return !std::less<>()(g, t.graphic);
@@ -180,10 +206,18 @@ void UiPainter::paint(const std::vector<Canvas*>& canvases, const std::vector<Se
                         paintImage(*img, r, c, out);
                     else if (auto* txt = dynamic_cast<Text*>(g))
                         paintText(*txt, r, scale, c, out, lines_);
+
                 }
             }
+            if (visit.pressScale != 1)
+                for (std::size_t i = first; i < out.quads.size(); ++i) {
+                    UiQuad& q = out.quads[i];
+                    q.min = visit.pressCentre + (q.min - visit.pressCentre) * visit.pressScale;
+                    q.max = visit.pressCentre + (q.max - visit.pressCentre) * visit.pressScale;
+                }
             auto& kids = o->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack_.push_back(*it);
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                stack_.push_back({*it, visit.pressCentre, visit.pressScale});
         }
     }
 }

@@ -39,7 +39,12 @@ private:
         Color color;
     };
     std::vector<Tint> tints_;  // sorted by graphic, then in the order found
-    std::vector<GameObject*> stack_;
+    struct Visit {
+        GameObject* object;
+        Vec2 pressCentre;  // a pressed control draws shrunk towards its centre, with what it holds
+        float pressScale;
+    };
+    std::vector<Visit> stack_;
     std::vector<std::string_view> lines_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/text.h"
 
+#include "platform/ui/fonts.h"
+
 namespace gs {
 
 void Text::reflect(Reflect<Text>& r) {
@@ -10,6 +12,10 @@ void Text::reflect(Reflect<Text>& r) {
     r.field("bold", &Text::bold);
     r.field("font", &Text::font);
     r.operation("setText", &Text::setText);
+}
+
+std::string Text::assetProblem() const {
+    return font.empty() ? std::string() : fontProblem(font);
 }
 
 void Text::setText(std::string value) {

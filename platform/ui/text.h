@@ -26,9 +26,10 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
-    std::string font;  // a font resource name; empty for the default font
+    std::string font;  // "display" or "text" (platform/ui/fonts.h); empty for the text face
 
     static void reflect(Reflect<Text>& r);
+    std::string assetProblem() const override;
 
     const std::string& text() const { return text_; }
     void setText(std::string value);

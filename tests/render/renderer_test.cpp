@@ -224,3 +224,29 @@ TEST(Renderer, FrameTimeOverlayDrawsOverTheFrameWhileSwitchedOn) {
     f.renderer->toggleFrameTimeOverlay();
     EXPECT_EQ(quadsOfOneFrame(), plain);
 }
+
+// A new screen comes in from black over a third of a second; a still target is drawn once.
+TEST(Renderer, ANewSceneFadesInAndAStillIsDrawnOnce) {
+    RenderFixture f;
+    auto blackCover = [&] {
+        for (auto& q : f.renderer->lastUi().quads)
+            if (q.min == Vec2(0, 0) && q.max == f.renderer->screenSize() && q.color.r == 0) return q.color.a;
+        return 0.0f;
+    };
+    f.stepFrames(1);
+    EXPECT_EQ(blackCover(), 0.0f) << "nothing to fade from at start";
+    f.e().newScene("Next", 1);
+    Camera& still = f.camera("Still", {0, 0, -5});
+    still.targetTexture = std::make_shared<RenderTexture>(64, 64);
+    still.targetTexture->still = true;
+    f.stepFrames(1);
+    float first = blackCover();
+    f.stepSeconds(0.15);
+    float mid = blackCover();
+    f.stepSeconds(0.25);
+    EXPECT_GT(first, 0.9f);
+    EXPECT_GT(mid, 0.0f);
+    EXPECT_LT(mid, first);
+    EXPECT_EQ(blackCover(), 0.0f) << "gone after the fade";
+    EXPECT_EQ(still.targetTexture->renderedFrames, 1);
+}

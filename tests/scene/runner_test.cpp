@@ -108,6 +108,18 @@ TEST_F(RunnerTest, CheckScenesNamesAMissingNormalMap) {
     EXPECT_NE(bad.output.find("_NormalMap: no texture \"wood_n\""), std::string::npos) << bad.output;
 }
 
+TEST_F(RunnerTest, CheckScenesNamesATextWhoseFaceIsUnknown) {
+    gs::test::TempAssets copy;
+    fs::copy(GS_ASSETS_DIR, copy.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    copy.write("prefabs/odd_sign.json",
+               R"({"object": {"name": "Sign", "components": [{"class": "UiRect"}, )"
+               R"({"class": "Text", "fields": {"text": "OPEN", "font": "titles"}}]}})");
+    RunResult bad = run("--check-scenes --assets " + quoted(copy.root()));
+    EXPECT_EQ(bad.code, 1) << bad.output;
+    EXPECT_NE(bad.output.find("prefabs/odd_sign.json: Sign: font: unknown font \"titles\""), std::string::npos)
+        << bad.output;
+}
+
 TEST_F(RunnerTest, BadFlagsPrintUsageAndExitTwo) {
     for (const char* args : {"--bogus", "--frames", "--frames many", "--frames 2 --seconds 1"}) {
         SCOPED_TRACE(args);

@@ -20,14 +20,13 @@ namespace {
 
 // Registered classes no shipped file places, and why.
 const std::map<std::string, std::string> kUnplaced = {
-    {"AnimatedDailog", "no shipped level uses it yet"},
     {"ArrowProjectile", "the bow's arrow; the arsenal carries no bow"},
-    {"BetHandler", "no shipped menu uses it yet"},
+    {"BetHandler",
+     "its operations do nothing and its fields are read by nothing; the promotion panels it would hold are "
+     "Level_Selection's AdNo1 and AdNo2"},
     {"BulletSlowMotionByRayCast",
      "a second, physics-pushed kill bullet: the input layer's bullet template carries BulletSlowMotion, and "
      "two kill bullets would hand one hit back twice"},
-    {"CamRotate", "no shipped level uses it yet"},
-    {"CamRotateandZoom", "no shipped level uses it yet"},
     {"CharacterIK",
      "holds a posed character's hands in the animator's IK pass; the shipped people (zombies, the hostage) "
      "are posed by their own bodies"},
@@ -49,14 +48,17 @@ const std::map<std::string, std::string> kUnplaced = {
     {"ReplacementShader",
      "a whole-camera look (night vision, thermal) needs a shader of its own; the rain camera's depth target "
      "draws depth only already"},
-    {"rewardScript", "no shipped menu uses it yet"},
+    {"rewardScript",
+     "does nothing when enabled; the completion dialog's reward video (DoubleCoinFun) already offers the "
+     "bigger reward"},
     {"Selectable", "a base of the UI controls: placed as Button, Slider and Toggle, never alone"},
     {"ShatterDebris", "no shipped level uses it yet"},
     {"SmoothFollow",
      "its step runs only when a scene event calls it; the bullet camera's damped mode follows by the same "
      "step"},
-    {"Sound", "no shipped menu uses it yet"},
-    {"Toggle", "no shipped menu uses it yet"},
+    {"Sound",
+     "every load of its scene keeps one more copy for good: menu music held by it would double on each "
+     "return to the menu and play on into the levels, so the main menu plays its own"},
 };
 
 void collect(const Scene& scene, std::set<std::string>& into) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/ui/fonts.h"
 #include "tests/ui/ui_fixture.h"
 
 using namespace gs;
@@ -158,3 +159,19 @@ TEST(Text, ChangeCounterMovesOnlyOnARealChange) {
 }
 
 }  // namespace
+
+// A text names its face; a face that is unknown or not installed is one clear line for
+// --check-scenes, and no line at all when it reads.
+TEST(Text, AFaceThatCannotBeDrawnIsNamedWithWhatToDo) {
+    Text named;
+    for (const char* face : {"", "text", "display"}) {
+        named.font = face;
+        EXPECT_EQ(named.assetProblem(), "") << face;
+    }
+    named.font = "titles";
+    EXPECT_EQ(named.assetProblem(), "font: unknown font \"titles\" (the fonts are \"text\" and \"display\")");
+    const FontFace missing{"display", "/nonexistent/BebasNeue-Bold.otf", "fonts-bebas-neue", 64};
+    EXPECT_EQ(fontProblem(missing),
+              "font: \"display\" cannot be read from /nonexistent/BebasNeue-Bold.otf (install the Debian package "
+              "fonts-bebas-neue)");
+}

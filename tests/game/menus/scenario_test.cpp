@@ -19,6 +19,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render.h"
 #include "platform/render/render_backend.h"
+#include "platform/render/sprite_pictures.h"
+#include "platform/audio/audio_system.h"
+#include "platform/render/camera.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene.h"
 #include "platform/services/services.h"
@@ -257,7 +260,7 @@ TEST(MenuScenes, ShopPagingShowsEachItemsPageAndReachesEveryUpgradePanel) {
         const std::string details = page + "Details/Details" + std::to_string(n);
         for (int m = 0; m <= 8; ++m) {
             EXPECT_EQ(s.shown(page + "Details/Details" + std::to_string(m)), m == n) << "page " << n;
-            EXPECT_EQ(s.shown("AllGuns/Weapon" + std::to_string(m)), m == n)
+            EXPECT_EQ(s.shown("Main Camera/AllGuns/Weapon" + std::to_string(m)), m == n)
                 << "page " << n << " model " << m;
         }
         if (n == 8) {  // grenades come with the first visit
@@ -342,7 +345,7 @@ TEST(MenuScenes, GunSelectionShowsTheModelOfTheGunItHandsOver) {
     for (int n = 0; n < 8; ++n) {
         s.press("Canvas/GunList/Gun" + std::to_string(n));
         GameObject* shown = nullptr;
-        for (GameObject* m : e.find("GunStage")->children())
+        for (GameObject* m : e.find("Main Camera/GunStage")->children())
             if (m->activeSelf()) {
                 EXPECT_EQ(shown, nullptr) << "one model at a time";
                 shown = m;
@@ -523,5 +526,141 @@ TEST(MenuScenes, TheShopAndGunSelectionNameEachGunAlike) {
         EXPECT_EQ(textAt(s.fx.e(), "Canvas/GunList/Gun" + std::to_string(n) + "/Name"), shop[n]) << n;
         s.press("Canvas/GunList/Gun" + std::to_string(n));
         EXPECT_EQ(textAt(s.fx.e(), "Canvas/GunName"), shop[n]) << n;
+    }
+}
+
+namespace {
+GameObject* childNamed(GameObject* parent, const std::string& name) {
+    if (!parent) return nullptr;
+    for (GameObject* c : parent->children())
+        if (c->name() == name) return c;
+    return nullptr;
+}
+std::string meshOf(GameObject* o) {
+    auto* m = o ? o->get<MeshRenderer>() : nullptr;
+    return m ? m->mesh : std::string();
+}
+}  // namespace
+
+// Every gun on sale is pictured by a photograph of the model it sells, taken once when the screen
+// loads: the gun list's tiles, the shop's equipped picture for each sprite its code can set, and
+// the grenade.
+TEST(MenuScenes, EveryGunSoldIsPicturedByAStillOfItsOwnModel) {
+    struct Case {
+        const char* scene;
+        const char* stage;
+        std::vector<std::pair<std::string, std::string>> pictures;  // sprite, stage model it must show
+    };
+    const std::vector<Case> cases = {
+        {"GunSelection", "Main Camera/GunStage", {}},
+        {"Inventory",
+         "Main Camera/AllGuns",
+         {{"shop_fieldrifle", "Weapon0"},
+          {"shop_doublegun", "Weapon1"},
+          {"shop_qk", "Weapon2"},
+          {"shop_shotgun", "Weapon3"},
+          {"shop_scar", "Weapon4"},
+          {"shop_smg3", "Weapon5"},
+          {"shop_carbine", "Weapon6"},
+          {"shop_hmg64", "Weapon7"},
+          {"shop_grenade", "Weapon8"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Shipped s;
+        ASSERT_TRUE(s.open(c.scene));
+        Engine& e = s.fx.e();
+        auto pictures = c.pictures;
+        if (pictures.empty())  // the gun list: each tile's picture against the gun it selects
+            for (int n = 0; n < 8; ++n) {
+                auto* tile = e.find("Canvas/GunList/Gun" + std::to_string(n) + "/Picture");
+                ASSERT_NE(tile, nullptr);
+                pictures.push_back({tile->get<Image>()->sprite, "Model" + std::to_string(n)});
+            }
+        if (std::string(c.scene) == "Inventory") {  // what the shop's code puts on its picture
+            auto* shop = e.findObjectOfType<Inventory>(true);
+            ASSERT_NE(shop, nullptr);
+            std::vector<std::string> set = {shop->DoubleGun, shop->QK,      shop->shotgun, shop->Scar,
+                                            shop->SMG3,      shop->Carbine, shop->HMG64};
+            for (std::size_t i = 0; i < set.size(); ++i) EXPECT_EQ(set[i], pictures[i + 1].first);
+            EXPECT_EQ(shop->SelectedGun->sprite, "shop_fieldrifle");
+            EXPECT_EQ(shop->GrenadeImage->sprite, "shop_grenade");
+        }
+        auto* camera =
+            e.find("GunPhotos/PhotoCamera") ? e.find("GunPhotos/PhotoCamera")->get<Camera>() : nullptr;
+        ASSERT_NE(camera, nullptr);
+        for (auto& [sprite, model] : pictures) {
+            SCOPED_TRACE(sprite);
+            auto pic = spritePicture(sprite);
+            ASSERT_TRUE(pic.has_value()) << "no picture for the sprite";
+            GameObject* photo = childNamed(e.find("GunPhotos/Guns"), "Photo (" + sprite + ")");
+            ASSERT_NE(photo, nullptr);
+            EXPECT_EQ(meshOf(photo), meshOf(childNamed(e.find(c.stage), model)));
+            Vec3 v = camera->worldToViewportPoint(photo->transform().position());
+            EXPECT_TRUE(v.x > pic->uvMin.x && v.x < pic->uvMax.x && v.y > pic->uvMin.y && v.y < pic->uvMax.y)
+                << "the model stands in its own cell";
+        }
+        // Taken on the first frame, then left alone.
+        s.fx.stepFrames(30);
+        EXPECT_EQ(camera->targetTexture->renderedFrames, 1);
+    }
+}
+
+TEST(MenuScenes, EachMenuCircleSlowlyRoundItsStreetAtDusk) {
+    for (const char* scene :
+         {"MainMenu", "LevelSelection", "GunSelection", "Inventory", "ChapterSelection"}) {
+        SCOPED_TRACE(scene);
+        Shipped s;
+        ASSERT_TRUE(s.open(scene));
+        GameObject* pivot = s.fx.e().find("Backdrop/Pivot");
+        ASSERT_NE(pivot, nullptr);
+        GameObject* cam = nullptr;
+        for (const char* name : {"BackdropCamera", "Main Camera"})
+            if (!cam && s.fx.e().find(name) && s.fx.e().find(name)->get<Camera>()) cam = s.fx.e().find(name);
+        ASSERT_NE(cam, nullptr);
+        auto flat = [&](Vec3 p) {
+            return Vec3(p.x - pivot->transform().position().x, 0, p.z - pivot->transform().position().z);
+        };
+        Vec3 before = flat(cam->transform().position());
+        s.fx.stepSeconds(3);
+        Vec3 after = flat(cam->transform().position());
+        float turned = glm::degrees(
+            std::acos(std::clamp(glm::dot(glm::normalize(before), glm::normalize(after)), -1.0f, 1.0f)));
+        EXPECT_GT(turned, 3.0f) << "it moves";
+        EXPECT_LT(turned, 40.0f) << "slowly";
+        EXPECT_NEAR(glm::length(after), glm::length(before), 0.05f) << "round the street, not away";
+    }
+}
+
+TEST(MenuScenes, TheStoryTypesOutAndATapShowsItWhole) {
+    Shipped s;
+    ASSERT_TRUE(s.open("MainMenu"));
+    auto* body = s.fx.e().find("Canvas/StoryPanel/Body")->get<Text>();
+    const std::size_t early = body->text().size();
+    s.fx.stepSeconds(0.5f);
+    const std::size_t later = body->text().size();
+    EXPECT_LT(early, later);
+    s.press("Canvas/StoryPanel/Body");
+    s.fx.stepSeconds(0.2f);
+    EXPECT_EQ(
+        body->text(),
+        "The city fell in one night.\nHold the streets, save who you can,\nand keep your sights steady.");
+}
+
+TEST(MenuScenes, TheSoundSwitchIsAToggleThatSilencesAndRestores) {
+    Shipped s;
+    ASSERT_TRUE(s.open("MainMenu"));
+    s.press("Canvas/StoryPanel/CloseStory");
+    s.press("Canvas/SettingsButton");
+    auto* lamp = s.fx.e().find("Canvas/SettingsPanel/Box/SoundButton/Lamp")->get<Image>();
+    auto* audio = s.fx.e().service<AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    for (bool on : {false, true, false}) {
+        s.press("Canvas/SettingsPanel/Box/SoundButton");
+        s.fx.stepFrames(1);
+        EXPECT_EQ(GameManager::Instance().sound, on);
+        EXPECT_EQ(audio->listenerPaused(), !on);
+        EXPECT_EQ(lamp->enabled(), on) << "the switch shows its state";
+        EXPECT_EQ(s.shown("Canvas/SettingsPanel/Box/SoundButton/SoundOff"), !on);
     }
 }
