@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "platform/kit/surface.h"
@@ -95,14 +94,14 @@ TEST(SurfaceKinds, UnderAPointARoadPaintedOnTheGroundAndWaterWadedInto) {
     EXPECT_EQ(surfaceName(Surface::Gravel), "Gravel");
 }
 
-// A level's new material that no surface knows would sound and splash as plain stone.
+// A level's new material that no surface knows would sound and splash as plain stone: every lit
+// material a thing is drawn with (skies, particles and glows are not things) names its surface.
 TEST(SurfaceKinds, EveryShippedMaterialOfAThingIsASurface) {
-    const std::set<std::string> notThings = {"Blood", "BloodSplat", "DaySky", "DuskSky", "NightSky", "Fire", "Glow",
-                                             "MuzzleFlash", "RainDepth", "RainDrops", "Smoke"};
     int checked = 0;
     for (const auto& e : std::filesystem::directory_iterator(std::string(GS_ASSETS_DIR) + "/materials")) {
         std::string name = e.path().stem().string();
-        if (notThings.count(name)) continue;
+        MaterialRef m = MaterialLibrary::global().load(name);
+        if (!m || m->shader != "Standard" || name == "BloodSplat") continue;  // a splat marks what lies under it
         ++checked;
         EXPECT_NE(surfaceOfMaterial(name), Surface::Auto) << name;
     }

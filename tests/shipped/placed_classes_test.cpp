@@ -52,7 +52,7 @@ const std::map<std::string, std::string> kUnplaced = {
      "does nothing when enabled; the completion dialog's reward video (DoubleCoinFun) already offers the "
      "bigger reward"},
     {"Selectable", "a base of the UI controls: placed as Button, Slider and Toggle, never alone"},
-    {"ShatterDebris", "no shipped level uses it yet"},
+    {"ShatterDebris", "added to each piece by the shatter service when a thing shatters, never authored"},
     {"SmoothFollow",
      "its step runs only when a scene event calls it; the bullet camera's damped mode follows by the same "
      "step"},
