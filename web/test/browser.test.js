@@ -374,8 +374,13 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
     assert.equal(await clock(), stopped, "the level's clock ran on in a hidden tab");
     assert.notEqual(await g.page.evaluate(() => Module.SDL2?.audioContext?.state), "running");
     await setHidden(false);
-    await sleep(2500);
-    assert.notEqual(await clock(), stopped, "the level's clock did not go on");
+    // Back in view the clock goes on; on a slow software renderer a game second can take a while.
+    let resumed = stopped;
+    for (const t0 = Date.now(); resumed === stopped && Date.now() - t0 < 20000; ) {
+      await sleep(500);
+      resumed = await clock();
+    }
+    assert.notEqual(resumed, stopped, "the level's clock did not go on");
   });
 
   await t.test("?script=NAME plays one of the game's input scripts", async () => {
