@@ -55,7 +55,9 @@ void revolve(Mesh& m, const std::vector<Ring>& rings, int segments) {
     for (unsigned r = 0; r + 1 < rings.size(); ++r)
         for (unsigned s = 0; s < static_cast<unsigned>(segments); ++s) {
             unsigned a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+            // A ring of no radius (a pole) folds one triangle of each quad to nothing.
+            if (rings[r].radius > 0) m.indices.insert(m.indices.end(), {a, c, b});
+            if (rings[r + 1].radius > 0) m.indices.insert(m.indices.end(), {b, c, d});
         }
 }
 
@@ -107,24 +109,25 @@ bool isPrimitive(std::string_view n) {
     return n == "Cube" || n == "Sphere" || n == "Capsule" || n == "Cylinder" || n == "Plane" || n == "Quad";
 }
 
-std::unique_ptr<Mesh> buildPrimitive(std::string_view name) {
+std::unique_ptr<Mesh> buildPrimitive(std::string_view name, bool coarse) {
     if (!isPrimitive(name)) return nullptr;
     auto m = std::make_unique<Mesh>();
     m->name = std::string(name);
     // Coarse on purpose: software renderers pay per triangle, and models are made of many parts.
-    const int seg = 12;
+    const int seg = coarse ? 8 : 12;
+    const int cap = coarse ? 2 : 4;  // rings of a capsule's hemisphere; a sphere's have one more
     if (name == "Cube") {
         buildCube(*m);
     } else if (name == "Sphere") {
-        auto top = hemisphere(0.5f, 0, true, 5);
-        auto bottom = hemisphere(0.5f, 0, false, 5);
+        auto top = hemisphere(0.5f, 0, true, cap + 1);
+        auto bottom = hemisphere(0.5f, 0, false, cap + 1);
         bottom.pop_back();
         std::vector<Ring> rings(top.begin(), top.end());
         for (auto it = bottom.rbegin(); it != bottom.rend(); ++it) rings.push_back(*it);
         revolve(*m, rings, seg);
     } else if (name == "Capsule") {
-        auto top = hemisphere(0.5f, 0.5f, true, 4);
-        auto bottom = hemisphere(0.5f, -0.5f, false, 4);
+        auto top = hemisphere(0.5f, 0.5f, true, cap);
+        auto bottom = hemisphere(0.5f, -0.5f, false, cap);
         std::vector<Ring> rings(top.begin(), top.end());
         for (auto it = bottom.rbegin(); it != bottom.rend(); ++it) rings.push_back(*it);
         revolve(*m, rings, seg);
@@ -152,6 +155,10 @@ const Mesh* MeshLibrary::primitive(std::string_view name) {
     if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.get();
     auto m = buildPrimitive(name);
     if (!m) return nullptr;
+    if (name == "Sphere" || name == "Capsule" || name == "Cylinder") {
+        coarse_.push_back(buildPrimitive(name, true));
+        m->coarse = coarse_.back().get();
+    }
     auto* raw = m.get();
     meshes_.emplace(std::string(name), std::move(m));
     return raw;

@@ -28,6 +28,9 @@ struct Mesh {
 
     // Open surfaces (planes, quads) are drawn from both sides; closed ones only from outside.
     bool twoSided = false;
+    // The same shape in fewer triangles, for where it is seen small: far off, or in a shadow or
+    // depth map (the round primitives have one; null where there is nothing to save).
+    const Mesh* coarse = nullptr;
 
     void computeBounds();
     // Turns every triangle so that (b - a) x (c - a) points along its vertices' normals.
@@ -41,7 +44,8 @@ struct Mesh {
 
 // Unit-sized primitives: "Cube" (1 on a side), "Sphere" (diameter 1), "Capsule" and "Cylinder"
 // (height 2, diameter 1, along Y), "Plane" (10 by 10 on XZ, facing up), "Quad" (1 by 1 on XY).
-std::unique_ptr<Mesh> buildPrimitive(std::string_view name);
+// `coarse`: the version with fewer segments that a primitive's `coarse` points to.
+std::unique_ptr<Mesh> buildPrimitive(std::string_view name, bool coarse = false);
 bool isPrimitive(std::string_view name);
 
 struct ModelPart {
@@ -72,6 +76,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<Mesh>, std::less<>> meshes_;
+    std::vector<std::unique_ptr<Mesh>> coarse_;
     std::map<std::string, std::unique_ptr<Model>, std::less<>> models_;
 };
 

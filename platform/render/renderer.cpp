@@ -30,6 +30,23 @@ Color tintOf(const Material* m) {
 Color mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
+
+// A part's bounding sphere in the world.
+std::pair<Vec3, float> partBounds(const Mat4& m, const Mesh& mesh) {
+    float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    return {Vec3(m * Vec4(mesh.boundsCenter, 1)), mesh.boundsRadius * scale};
+}
+
+// Parts seen smaller than this many pixels (or shadow-map texels) across their radius are drawn
+// coarse, where the fewer segments cannot be told apart; below the least, they are not drawn.
+constexpr float kCoarsePixels = 10, kLeastPixels = 0.5f;
+
+// The mesh a part is drawn with at a size on screen (radius in pixels); null: too small to see.
+// A part with its shade baked keeps its own mesh: the coarse one carries no shade.
+const Mesh* meshAtSize(const Mesh* mesh, const Mesh* own, float pixels) {
+    if (pixels < kLeastPixels) return nullptr;
+    return pixels < kCoarsePixels && mesh == own && mesh->coarse ? mesh->coarse : mesh;
+}
 }  // namespace
 
 Camera* findMainCamera(const Engine& engine) {
@@ -285,6 +302,9 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
     // The brightest directional light is the sun; the nearest others that reach into the view
     // light locally.
     Frustum frustum(pass.projection * pass.view);
+    // Pixels per metre of radius: at unit depth for a perspective view, anywhere for a flat one.
+    const bool flatView = pass.projection[3][3] != 0;
+    const float pixelsPerMetre = pass.projection[1][1] * float(pass.viewportH) * 0.5f;
     const float now = float(engine_.clock().time);
     locals_.clear();
     for (const Component* c : lights_) {
@@ -349,16 +369,29 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
             if (glm::length(l.position - centre) > l.range + radius) continue;
             lightBits |= std::uint8_t(1u << j), ++n;
         }
+        const bool several = model->parts.size() > 1;
         for (std::size_t i = 0; i < model->parts.size(); ++i) {
             const ModelPart& part = model->parts[i];
+            const Mat4 partWorld = world * part.local;
+            // Each part of a model is culled and sized on its own: a building half in view draws
+            // only its near half, a far zombie its parts in fewer triangles.
+            const Mesh* full = mr->partMesh(i);
+            auto [partCentre, partRadius] = partBounds(partWorld, *full);
+            if (several && !frustum.visible(partCentre, partRadius)) continue;
+            float partDepth = glm::dot(partCentre - pass.position, forward);
+            float pixels = flatView                 ? partRadius * pixelsPerMetre
+                           : partDepth > partRadius ? partRadius * pixelsPerMetre / partDepth
+                                                    : kCoarsePixels;
+            const Mesh* mesh = meshAtSize(full, part.mesh, pixels);
+            if (!mesh) continue;
             const Material* mat = mr->partMaterial(i);
             static const Material fallback("Standard");
             if (!mat) mat = &fallback;
             if (!replacement.empty() && !tag.empty() && !mat->tags.count(tag)) continue;
             auto& list = mat->transparent && replacement.empty() ? pass.transparent : pass.opaque;
             DrawItem& item = list.emplace_back();
-            item.mesh = mr->partMesh(i);
-            item.model = world * part.local;
+            item.mesh = mesh;
+            item.model = partWorld;
             item.material = mat;
             item.tint = part.color;
             item.viewDepth = depth;
@@ -443,9 +476,16 @@ void Renderer::collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 fo
             const Material* mat = mr->partMaterial(i);
             // Effects, glass and the sky cast nothing.
             if (mat && (mat->transparent || mat->shader != "Standard")) continue;
+            const Mat4 partWorld = world * part.local;
+            auto [partCentre, partRadius] = partBounds(partWorld, *part.mesh);
+            Vec3 p = Vec3(view * Vec4(partCentre, 1));
+            if (std::abs(p.x - c.x) > range + partRadius || std::abs(p.y - c.y) > range + partRadius)
+                continue;
+            const Mesh* mesh = meshAtSize(part.mesh, part.mesh, partRadius / texel);
+            if (!mesh) continue;
             DrawItem& item = pass.shadowCasters.emplace_back();
-            item.mesh = part.mesh;
-            item.model = world * part.local;
+            item.mesh = mesh;
+            item.model = partWorld;
             item.material = mat;
             item.shader = "DepthOnly";
         }

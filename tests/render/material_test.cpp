@@ -159,6 +159,20 @@ TEST(Models, EveryShippedModelAndMaterialLoads) {
         EXPECT_EQ(mesh->indices.size() % 3, 0u);
         for (unsigned i : mesh->indices) ASSERT_LT(i, mesh->vertices.size());
         for (auto& v : mesh->vertices) ASSERT_NEAR(glm::length(v.normal), 1, 1e-4f);
+        // No triangle folded to nothing (the poles of round shapes), in either version; the
+        // coarse one keeps the size in fewer triangles.
+        for (const Mesh* m : {mesh, mesh->coarse}) {
+            if (!m) continue;
+            for (std::size_t t = 0; t < m->indices.size(); t += 3) {
+                Vec3 a = m->vertices[m->indices[t]].position, b = m->vertices[m->indices[t + 1]].position,
+                     c = m->vertices[m->indices[t + 2]].position;
+                ASSERT_GT(glm::length(glm::cross(b - a, c - a)), 1e-6f) << "triangle " << t / 3;
+            }
+        }
+        if (mesh->coarse) {
+            EXPECT_LE(mesh->coarse->indices.size() * 3, mesh->indices.size() * 2);
+            EXPECT_NEAR(mesh->coarse->boundsRadius, mesh->boundsRadius, mesh->boundsRadius * 0.05f);
+        }
     }
     auto folder = findRenderAssetFolder("materials");
     for (auto& e : std::filesystem::directory_iterator(folder)) {

@@ -1,5 +1,6 @@
 // The frame: cameras by depth, onPreCull then onWillRenderObject per camera, culling by layer
 // mask and view, replacement shaders, render targets.
+#include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/motion_blur.h"
 #include "platform/render/particle_system.h"
@@ -109,6 +110,53 @@ TEST(Renderer, ModelsDrawEachPartAndTransparentsBackToFront) {
                             [&](const DrawItem& d) { return d.tint == zombie->parts[0].color; }));
     ASSERT_EQ(pass.transparent.size(), 2u);
     EXPECT_GT(pass.transparent[0].viewDepth, pass.transparent[1].viewDepth);
+}
+
+// A part is drawn in full near the eye, in its coarse mesh far off (and in the sun's shadow map
+// when small there), and not at all once it is smaller than a pixel; a model's parts out of
+// view are left out one by one.
+TEST(Renderer, PartsAreSizedAndCulledOneByOne) {
+    RenderFixture f;
+    f.camera("Eye", {0, 1, -10});
+    auto& sun = f.spawn("Sun");
+    sun.transform().setEulerAngles({50, 30, 0});
+    sun.add<Light>();
+    const Mesh* sphere = MeshLibrary::global().primitive("Sphere");
+    ASSERT_NE(sphere->coarse, nullptr);
+    auto& ball = f.model("Ball", {0, 1, 0}, 0, "Sphere");
+    struct Case {
+        float z, scale;
+        const Mesh* drawn;  // null: not drawn
+    };
+    for (Case c : {Case{0, 1, sphere}, Case{150, 1, sphere->coarse}, Case{150, 0.003f, nullptr}}) {
+        SCOPED_TRACE(testing::Message() << "at " << c.z << " m, scale " << c.scale);
+        ball.transform().setPosition({0, 1, c.z});
+        ball.transform().setLocalScale(Vec3(c.scale));
+        f.stepFrames(1);
+        auto& pass = f.backend->lastPasses().at(0);
+        ASSERT_EQ(pass.opaque.size(), c.drawn ? 1u : 0u);
+        if (c.drawn) EXPECT_EQ(pass.opaque[0].mesh, c.drawn);
+    }
+    // Near the eye, a ball a metre across still casts with the coarse mesh: the shadow map's
+    // texels are centimetres wide.
+    ball.transform().setPosition({0, 1, 0});
+    ball.transform().setLocalScale(Vec3(1));
+    f.stepFrames(1);
+    auto& lit = f.backend->lastPasses().at(0);
+    ASSERT_EQ(lit.shadowCasters.size(), 1u);
+    EXPECT_EQ(lit.shadowCasters[0].mesh, sphere->coarse);
+
+    // A zombie seen from a step away at head height, looking up: its legs are out of view.
+    ball.setEnabled(false);
+    auto& eye = f.camera("Close", {0, 1.7f, -0.6f}, {-30, 0, 0});
+    eye.depth = 1;
+    f.model("Walker", {0, 0, 0}, 0, "Zombie");
+    f.stepFrames(1);
+    std::size_t parts = MeshLibrary::global().model("Zombie")->parts.size();
+    auto& close = f.backend->lastPasses().at(1);
+    EXPECT_GT(close.opaque.size(), 0u);
+    EXPECT_LT(close.opaque.size(), parts);
+    EXPECT_EQ(f.backend->lastPasses().at(0).opaque.size(), parts);
 }
 
 TEST(Renderer, TargetsLightsAndEffectsReachThePass) {
