@@ -6,19 +6,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_shared.h"
 
 // The crowd's side of the agent lives with the crowd, in nav_mesh.cpp.
 
 namespace gs {
 
-namespace {
-bool finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-}  // namespace
-
 bool NavMeshAgent::setDestination(Vec3 target) {
-    if (!isActiveAndEnabled() || !finite(target)) return false;
+    if (!isActiveAndEnabled() || !navFinite(target)) return false;
     destination_ = target;
     pending_ = true;
     return true;
@@ -37,7 +32,7 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 bool NavMeshAgent::warp(Vec3 position) {
-    if (!finite(position)) return false;
+    if (!navFinite(position)) return false;
     transform().setPosition(position);
     if (hasPath_ || pending_) pending_ = true;
     currentSpeed_ = 0;
