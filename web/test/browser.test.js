@@ -122,6 +122,21 @@ class Game {
     }
     throw new Error(`no line "${text}" after ${ms / 1000} s; last lines:\n${this.lines.slice(-15).join("\n")}`);
   }
+  // Lets the game run `n` whole frames: a screen shown this frame starts its scripts on the next,
+  // and a frame of a slow software renderer can take longer than any fixed sleep. A tab in the
+  // background gets no frames: then it gives up after `ms`.
+  frames(n = 3, ms = 10000) {
+    return this.page.evaluate(
+      (n, ms) =>
+        new Promise((resolve) => {
+          const tick = () => (n-- > 0 ? requestAnimationFrame(tick) : resolve());
+          tick();
+          setTimeout(resolve, ms);
+        }),
+      n,
+      ms,
+    );
+  }
   async firstShown(paths) {
     for (const p of paths) if (await this.shown(p)) return p;
     return null;
@@ -159,6 +174,7 @@ class Game {
     const at = await this.point(p);
     await this.page.touchscreen.tap(at.x, at.y);
     await sleep(settle);
+    await this.frames(2);
   }
   // Fingers that stay down: each call sends every finger still touching, as a screen does.
   async touch(type, id, at) {
@@ -182,6 +198,7 @@ const ADVERT_CLOSE = ADVERT + "/Close";
 // Solo, Play, the day campaign: up to the day levels.
 async function toLevelPage(g) {
   await g.waitShown("Canvas/SoloButton");
+  await g.frames();
   if (await g.shown("Canvas/StoryPanel/CloseStory")) {
     await g.tap("Canvas/StoryPanel/CheckBox");
     await g.tap("Canvas/StoryPanel/CloseStory");
@@ -203,6 +220,7 @@ async function toGunSelection(g) {
   await g.waitShown("Canvas/LevelPage/ContinueButton");
   await g.tap("Canvas/LevelPage/ContinueButton");
   await g.waitShown(GUN_LIST);
+  await g.frames();
   await sleep(500);
 }
 
@@ -282,7 +300,7 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
     await g.load();
     await toLevelPage(g);
     const known = new Set(browser.targets());
-    const opened = browser.waitForTarget((tg) => tg.type() === "page" && !known.has(tg), { timeout: 15000 });
+    const opened = browser.waitForTarget((tg) => tg.type() === "page" && !known.has(tg), { timeout: 60000 });
     await g.tap("Canvas/LevelPage/AdNo1");
     await g.waitLine("open address https://");
     const tab = await opened;
@@ -312,6 +330,37 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
     await g.waitShown(fire, 30000);
     await sleep(1500);
     await g.screenshot("07-play");
+
+    // A hidden tab stops the level's clock and its sound; back in view, both go on. Checked
+    // first, while nothing in the level can end it.
+    const setHidden = (hidden) =>
+      g.page.evaluate((hidden) => {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+    const clock = async () => (await g.inspect("Canvas/HUD/Timer")).text;
+    await setHidden(true);
+    await sleep(300);
+    const stopped = await clock();
+    await sleep(2500);
+    assert.equal(await clock(), stopped, "the level's clock ran on in a hidden tab");
+    assert.notEqual(await g.page.evaluate(() => Module.SDL2?.audioContext?.state), "running");
+    await setHidden(false);
+    // Back in view the clock goes on; on a slow software renderer a game second can take a while.
+    let resumed = stopped;
+    for (const t0 = Date.now(); resumed === stopped && Date.now() - t0 < 60000; ) {
+      await g.frames(1);
+      resumed = await clock();
+    }
+    if (resumed === stopped) {
+      const gp = (await g.inspect("GameController")).components.GamePlay ?? {};
+      const state = Object.fromEntries(Object.entries(gp).filter(([k]) => /time|started|check|Level|paused/i.test(k)));
+      await g.screenshot("failed-clock");
+      console.log("# game state: " + JSON.stringify(state));
+      console.log("# last game lines:\n# " + g.lines.slice(-40).join("\n# "));
+    }
+    assert.notEqual(resumed, stopped, "the level's clock did not go on");
 
     // The gun in hand: the one shown of the player's weapons, and the rounds it has left.
     const gun = await findShown(g, "Player", (o) => "WeaponBehavior" in o.components);
@@ -359,28 +408,6 @@ test("the page plays, keeps its saves and starts offline", { timeout: 900000 }, 
     );
     figures.dayLevel0Fps = Math.round(fps * 10) / 10;
 
-    // A hidden tab stops the level's clock and its sound; back in view, both go on.
-    const setHidden = (hidden) =>
-      g.page.evaluate((hidden) => {
-        Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
-        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
-    const clock = async () => (await g.inspect("Canvas/HUD/Timer")).text;
-    await setHidden(true);
-    await sleep(300);
-    const stopped = await clock();
-    await sleep(2500);
-    assert.equal(await clock(), stopped, "the level's clock ran on in a hidden tab");
-    assert.notEqual(await g.page.evaluate(() => Module.SDL2?.audioContext?.state), "running");
-    await setHidden(false);
-    // Back in view the clock goes on; on a slow software renderer a game second can take a while.
-    let resumed = stopped;
-    for (const t0 = Date.now(); resumed === stopped && Date.now() - t0 < 20000; ) {
-      await sleep(500);
-      resumed = await clock();
-    }
-    assert.notEqual(resumed, stopped, "the level's clock did not go on");
   });
 
   await t.test("?script=NAME plays one of the game's input scripts", async () => {
