@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "bench/gameplay_levels.h"
@@ -113,6 +114,12 @@ BENCHMARK(BM_FloorSkyAndZombies)->Arg(30)->Arg(0)->Unit(benchmark::kMillisecond)
 
 // A shipped level in a hidden 1280 x 720 window once its briefing is over, the player pulling
 // the trigger every eight frames, at a graphics quality.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void playLevel(benchmark::State& state, const SceneChoice& choice, int level,
                GraphicsQuality quality = GraphicsQuality::Medium) {
     GameManager::resetForTests();
@@ -152,12 +159,16 @@ void playLevel(benchmark::State& state, const SceneChoice& choice, int level,
     VirtualControls& controls = *e->service<VirtualControls>();
     long frames = 0;
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         controls.setButton("Fire", frames++ / 4 % 2 == 0);
         e->step(1.0f / 60);
     }
     double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                    double(state.iterations());
+    // The work of every thread, the rasteriser's included: steadier than the wall clock on a busy
+    // machine, and what a phone with fewer cores pays.
+    state.counters["all_threads_cpu_ms"] = (processCpuSeconds() - cpuStart) * 1000.0 / double(state.iterations());
     state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
     if (clearFrameSeconds > 0) state.counters["clear_fps_ratio"] = clearFrameSeconds / frame;
 }

@@ -31,6 +31,9 @@ struct NameHash {
 
 struct Program {
     GLuint id = 0;
+    bool lit = false;         // one of the lit shader's variants
+    std::uint64_t pass = 0;   // the pass its per-pass values were last set for
+    int lights = -1;          // the light bits it was last given
     std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations;
     GLint loc(const char* name) {
         auto it = locations.find(std::string_view(name));
@@ -91,6 +94,25 @@ bool link(Program& p, const char* vs, const char* fs, std::string* error) {
         return false;
     }
     return true;
+}
+
+// A shader's integer switches made constants: each "uniform int NAME;" becomes "const int NAME =
+// VALUE;", so the compiler drops what the value turns off. A software rasteriser works through
+// both sides of a branch for a block of pixels; a constant leaves only the side taken.
+std::string withConstants(std::string source, std::initializer_list<std::pair<const char*, int>> values) {
+    for (auto [name, value] : values) {
+        std::string declaration = std::string("uniform int ") + name + ";";
+        if (auto at = source.find(declaration); at != std::string::npos)
+            source.replace(at, declaration.size(), std::string("const int ") + name + " = " + std::to_string(value) + ";");
+    }
+    return source;
+}
+
+// What the lit shader is built for: its shadow filter (0 none, 4 or 9 taps), whether the part has
+// a colour map and a normal map, and whether a sun or moon lights the scene.
+int litKey(int shadowTaps, bool texture, bool normalMap, bool sun) {
+    int taps = shadowTaps <= 0 ? 0 : shadowTaps < 9 ? 1 : 2;
+    return taps * 8 + (texture ? 4 : 0) + (normalMap ? 2 : 0) + (sun ? 1 : 0);
 }
 
 // GPU objects outlive neither their context nor a context change: meshes are process-wide, so
@@ -211,8 +233,8 @@ public:
         glDeleteTextures(1, &dummyShadow_);
         post_.reset();
         shadowTarget_.reset();
-        for (Program* p : {&standard_, &unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_, &fxaa_})
-            glDeleteProgram(p->id);
+        for (Program* p : {&unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_, &fxaa_}) glDeleteProgram(p->id);
+        for (auto& [key, p] : lit_) glDeleteProgram(p.id);
         *alive_ = false;
     }
 
@@ -223,8 +245,7 @@ public:
             const char* fs;
             const char* name;
         };
-        for (Build b : {Build{&standard_, glsl::kMeshVertex, glsl::kStandardFragment, "Standard"},
-                        Build{&unlit_, glsl::kMeshVertex, glsl::kUnlitFragment, "Unlit"},
+        for (Build b : {Build{&unlit_, glsl::kMeshVertex, glsl::kUnlitFragment, "Unlit"},
                         Build{&rain_, glsl::kRainVertex, glsl::kRainFragment, "Rain"},
                         Build{&depth_, glsl::kMeshVertex, glsl::kDepthFragment, "DepthOnly"},
                         Build{&sky_, glsl::kScreenVertex, glsl::kSkyFragment, "Sky"},
@@ -237,6 +258,8 @@ public:
                 return false;
             }
         }
+        // The commonest variant of the lit shader now, so that a fault in it shows at start.
+        if (!litProgram(litKey(4, true, false, true), error)) return false;
         glGenVertexArrays(1, &emptyVao_);
         start_ = std::chrono::steady_clock::now();
         if (hasExtension("GL_EXT_texture_filter_anisotropic") || hasExtension("GL_ARB_texture_filter_anisotropic"))
@@ -285,9 +308,12 @@ public:
 
     void renderPass(const CameraPass& pass) override {
         ++stats_.passes;
+        ++passSerial_;
+        normalMaps_ = pass.quality.normalMaps;
         current_ = nullptr;
         forgetBindings();
-        if (pass.shadows && !(pass.target && pass.target->depthOnly())) renderShadowMap(pass);
+        if (pass.shadows && !pass.sharesShadowMap && !(pass.target && pass.target->depthOnly()))
+            renderShadowMap(pass);
         shadowsOn_ = pass.shadows && shadowMap_;
         GlTarget* target =
             pass.target ? targetOf(*pass.target, alive_) : static_cast<GlTarget*>(frame_->gpu.get());
@@ -475,11 +501,42 @@ private:
         return ref;
     }
 
-    Program& programFor(const std::string& shader, bool depthOnly) {
+    // The lit shader built for one combination of its switches, compiled the first time a draw
+    // needs it. Null (and `error` says why) if it does not build.
+    Program* litProgram(int key, std::string* error = nullptr) {
+        if (auto it = lit_.find(key); it != lit_.end()) return it->second.id ? &it->second : nullptr;
+        Program& p = lit_[key];
+        p.lit = true;
+        int taps = key / 8 == 0 ? 0 : key / 8 == 1 ? 4 : 9;
+        std::string fs = withConstants(glsl::kStandardFragment, {{"uShadowTaps", taps},
+                                                                 {"uHasTexture", key >> 2 & 1},
+                                                                 {"uHasNormalMap", key >> 1 & 1},
+                                                                 {"uHasSun", key & 1}});
+        std::string why;
+        if (!link(p, glsl::kMeshVertex, fs.c_str(), &why)) {
+            if (error) *error = "shader Standard: " + why;
+            glDeleteProgram(p.id);
+            p.id = 0;
+            return nullptr;
+        }
+        return &p;
+    }
+
+    // The program of a draw, and for the lit shader the maps it samples (0: none).
+    Program& programFor(const CameraPass& pass, const DrawItem& item, bool depthOnly, GLuint& image,
+                        GLuint& normal) {
+        image = normal = 0;
+        const std::string& shader = item.shader;
         if (depthOnly || shader == "DepthOnly") return depth_;
         if (shader == "Rain") return rain_;
-        if (shader == "Standard") return standard_;
-        return unlit_;  // "Unlit", "Particle", "Additive", "UI" and unknown names
+        if (shader != "Standard") return unlit_;  // "Unlit", "Particle", "Additive", "UI" and unknown names
+        const Material& m = *item.material;
+        if (const Texture* t = m.getImage("_MainTexture")) image = imageOf(*t, true);
+        if (const Texture* t = image && normalMaps_ ? m.getImage("_NormalMap") : nullptr) normal = imageOf(*t, false);
+        int taps = shadowsOn_ ? pass.quality.shadowTaps : 0;
+        // A variant that would not build falls back to the plain colour.
+        Program* p = litProgram(litKey(taps, image != 0, normal != 0, pass.hasSun));
+        return p ? *p : unlit_;
     }
 
     void setCommon(Program& p, const CameraPass& pass, const Mat4& viewProjection) {
@@ -487,19 +544,17 @@ private:
         p.set("uCameraPosition", pass.position);
         p.set("uFog", pass.settings.fog ? 1 : 0);
         Color fc = pass.settings.fogColor;
-        bool lit = &p == &standard_;
+        bool lit = p.lit;
         p.set("uFogColor", lit ? toLinear(fc) : Vec3(fc.r, fc.g, fc.b));
         p.set("uFogDensity", pass.settings.fogDensity);
         if (&p == &depth_) p.set("uShadowMatrix", Mat4(1.0f));
         if (!lit) return;
         p.set("uAmbient", toLinear(pass.settings.ambientLight));
-        p.set("uHasSun", pass.hasSun ? 1 : 0);
         p.set("uSunDirection", pass.sun.direction);
         p.set("uSunColor", toLinear(pass.sun.color) * pass.sun.intensity);
         // Into the map's 0..1 cube from its clip space.
         Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
         p.set("uShadowMatrix", bias * pass.shadowViewProjection);
-        p.set("uShadowTaps", shadowsOn_ ? pass.quality.shadowTaps : 0);
         p.set("uShadowTexel", shadowsOn_ ? 1.0f / float(shadowSize_) : 0.0f);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowMap_->depth : dummyShadow());
@@ -507,15 +562,14 @@ private:
         p.set("uShadowMap", 2);
         p.set("uMainTex", 0);
         p.set("uNormalMap", 1);
-        normalMaps_ = pass.quality.normalMaps;
         p.set("uOcclusion", pass.quality.ambientOcclusion ? 1.0f : 0.0f);
-        uploadedLights_ = -1;
+        p.lights = -1;
     }
 
     // The lights of one draw, uploaded when they differ from the last draw's.
     void setLights(Program& p, const CameraPass& pass, std::uint8_t bits) {
-        if (uploadedLights_ == bits) return;
-        uploadedLights_ = bits;
+        if (p.lights == bits) return;
+        p.lights = bits;
         Vec4 pos[kLightsPerDraw]{}, col[kLightsPerDraw]{}, spot[kLightsPerDraw]{};
         int n = 0;
         for (std::size_t j = 0; j < pass.lights.size() && n < int(kLightsPerDraw); ++j) {
@@ -536,11 +590,16 @@ private:
     void drawItem(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection, bool depthOnly) {
         if (!item.mesh || !item.material) return;
         ++stats_.draws;
-        Program& p = programFor(item.shader, depthOnly);
+        GLuint colourMap = 0, normalMap = 0;
+        Program& p = programFor(pass, item, depthOnly, colourMap, normalMap);
         if (current_ != &p) {
             glUseProgram(p.id);
             current_ = &p;
+        }
+        // A program keeps its values: a pass sets them once however often it comes back to it.
+        if (p.pass != passSerial_) {
             setCommon(p, pass, viewProjection);
+            p.pass = passSerial_;
         }
         const Material& m = *item.material;
         Color c = m.paintColor();
@@ -558,21 +617,15 @@ private:
             p.set("uHasRainDepth", t && t->depth ? 1 : 0);
             bindTexture(t ? t->depth : 0);
             p.set("rainDepthTexture", 0);
-        } else if (&p == &standard_) {
+        } else if (p.lit) {
             setLights(p, pass, item.lights);
             p.set("uColor", Color{toLinear(c.r), toLinear(c.g), toLinear(c.b), c.a});
-            const Texture* image = m.getImage("_MainTexture");
-            const Texture* normal = normalMaps_ ? m.getImage("_NormalMap") : nullptr;
-            GLuint id = image ? imageOf(*image, true) : 0;
-            p.set("uHasTexture", id ? 1 : 0);
-            GLuint nid = id && normal ? imageOf(*normal, false) : 0;
-            p.set("uHasNormalMap", nid ? 1 : 0);
             p.set("uTiling", m.hasProperty("_Tiling") ? m.getFloat("_Tiling") : 0.5f);
             p.set("uSpecular", m.hasProperty("_Specular") ? m.getFloat("_Specular") : 0.15f);
-            bindTexture(id);
-            if (nid && boundNormal_ != nid) {
+            bindTexture(colourMap);
+            if (normalMap && boundNormal_ != normalMap) {
                 glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, boundNormal_ = nid);
+                glBindTexture(GL_TEXTURE_2D, boundNormal_ = normalMap);
                 glActiveTexture(GL_TEXTURE0);
             }
         } else if (&p != &depth_) {
@@ -806,6 +859,7 @@ private:
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(depth_.id);
         current_ = nullptr;
+        depth_.pass = 0;  // its view is the sun's now: the pass sets its own again
         depth_.set("uViewProjection", pass.shadowViewProjection);
         depth_.set("uShadowMatrix", Mat4(1.0f));
         for (std::size_t i = 0; i < pass.shadowCasters.size(); ++i) {
@@ -939,7 +993,9 @@ private:
     std::unique_ptr<SdlWindow> window_;
     ContextLife alive_ = std::make_shared<bool>(true);
     std::unique_ptr<RenderTexture> frame_;
-    Program standard_, unlit_, rain_, depth_, sky_, copy_, sprite_, fxaa_;
+    Program unlit_, rain_, depth_, sky_, copy_, sprite_, fxaa_;
+    std::map<int, Program> lit_;  // the lit shader's variants by litKey
+    std::uint64_t passSerial_ = 0;
     Program* current_ = nullptr;
     GLuint boundVao_ = ~0u, boundTexture_ = ~0u, boundNormal_ = ~0u;
     std::unique_ptr<RenderTexture> post_;  // the window-sized picture when the view is scaled or smoothed
@@ -950,7 +1006,6 @@ private:
     int shadowSize_ = 0;
     bool shadowsOn_ = false;
     bool normalMaps_ = true;
-    int uploadedLights_ = -1;  // the light bits the lit program holds; -1: none yet
     GLuint dummyShadow_ = 0;
     float maxAnisotropy_ = 1;
     TextureRef clouds_;

@@ -81,7 +81,10 @@ struct CameraPass {
     QualitySettings quality;
     // The sun's shadow map, for the view that draws to the screen: what casts around the view, and
     // the sun's orthographic view of it.
+    // A frame has one map: a later view of it (the hands and gun drawn over the world) samples
+    // the first view's map and lists no casters of its own.
     bool shadows = false;
+    bool sharesShadowMap = false;
     Mat4 shadowViewProjection{1.0f};
     std::vector<DrawItem> shadowCasters;
 };

@@ -166,6 +166,7 @@ void Renderer::render() {
             std::swap(cameras_[j], cameras_[j - 1]);
 
     std::size_t drawnPasses = 0;
+    frameShadowMap_.reset();
     backend_->beginFrame();
     cameraOrder_.assign(cameras_.begin(), cameras_.end());
     for (auto& ref : cameraOrder_)
@@ -435,9 +436,19 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
     }
 
     pass.shadows = false;
+    pass.sharesShadowMap = false;
     pass.shadowCasters.clear();
-    if (pass.hasSun && pass.quality.shadowMapSize > 0 && !pass.target && replacement.empty())
-        collectShadowCasters(pass, cam, forward);
+    if (pass.hasSun && pass.quality.shadowMapSize > 0 && !pass.target && replacement.empty()) {
+        // A view from the same place (the gun's camera on the player's) samples the map already
+        // drawn: the gun stands in the world's shade rather than in a map of its own.
+        if (frameShadowMap_ && glm::length(frameShadowMap_->eye - pass.position) < 0.5f) {
+            pass.shadows = pass.sharesShadowMap = true;
+            pass.shadowViewProjection = frameShadowMap_->viewProjection;
+        } else {
+            collectShadowCasters(pass, cam, forward);
+            frameShadowMap_ = FrameShadowMap{pass.position, pass.shadowViewProjection};
+        }
+    }
 
     backend_->renderPass(pass);
 }

@@ -316,6 +316,48 @@ TEST(Display, SunAndLampLightTheFloorFromAbove) {
     EXPECT_LT(dark, 0.1f);
 }
 
+// The lit shader is built per combination of shadow filter, colour map and normal map: a wall's
+// shadow darkens a plain floor and a textured one on each quality that draws shadows, and neither
+// where shadows are off.
+TEST(Display, AWallsShadowFallsOnPlainAndTexturedFloorsOnEachQuality) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    auto& eye = f.spawn("Eye");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0, 5, -1.5f});
+    eye.transform().lookAt({0, 0, 0});
+    eye.add<Camera>().clearFlags = CameraClearFlags::SolidColor;
+    // The sun from one side: the wall's shadow falls on the floor on the other.
+    auto& sun = f.spawn("Sun");
+    sun.transform().setEulerAngles({45, 90, 0});
+    sun.add<Light>().intensity = 1.5f;
+    auto& wall = f.spawn("Wall");
+    wall.transform().setPosition({0, 1, 0});
+    wall.transform().setLocalScale({0.3f, 2, 3});
+    wall.add<MeshRenderer>().materials = {std::make_shared<Material>("Standard", Color{0.5f, 0.5f, 0.5f, 1})};
+    auto plain = std::make_shared<Material>("Standard", Color{0.8f, 0.8f, 0.8f, 1});
+    auto textured = std::make_shared<Material>("Standard", Color{1, 1, 1, 1});
+    textured->setImage("_MainTexture", TextureLibrary::global().load("concrete"));
+    textured->setImage("_NormalMap", TextureLibrary::global().load("concrete_n"));
+    auto& floor = f.spawn("Floor").add<MeshRenderer>();
+    floor.mesh = "Plane";
+    for (auto& material : {plain, textured})
+        for (auto q : {GraphicsQuality::Low, GraphicsQuality::Medium, GraphicsQuality::High}) {
+            SCOPED_TRACE(std::string(material == plain ? "plain" : "textured") + " floor, quality " + std::to_string(int(q)));
+            floor.materials = {material};
+            f.renderer->setQuality(q);
+            f.stepFrames(2);
+            Pixels img = readPng(f.shoot("grimshot_display_wall_shadow.png"));
+            // The floor the same distance off on each side of the wall: one side is in its shadow.
+            float left = img.at(0.39f, 0.5f).g, right = img.at(0.61f, 0.5f).g;
+            float shaded = std::min(left, right), open = std::max(left, right);
+            if (q == GraphicsQuality::Low)
+                EXPECT_NEAR(shaded, open, 0.08f) << "no shadows on low";
+            else
+                EXPECT_LT(shaded, open * 0.75f) << "the wall's shadow";
+        }
+}
+
 TEST(Display, ClosedMeshesShowTheirOutsideOnly) {
     WindowFixture f;
     REQUIRE_DISPLAY(f);

@@ -119,6 +119,33 @@ TEST(Shadows, CastersAroundTheViewEvenOutOfSightOnEachQuality) {
     EXPECT_FALSE(s.pass().shadows);
 }
 
+// The gun's camera rides on the player's: its view samples the frame's one map, so the gun is
+// shaded by the walls around it. A camera elsewhere draws a map of its own.
+TEST(Shadows, AViewFromTheSamePlaceSharesTheFramesMap) {
+    SunlitScene s;
+    s.renderer->setQuality(GraphicsQuality::Medium);
+    Camera& gun = s.camera("GunCamera", {0, 1.7f, 0});
+    gun.depth = 1;
+    gun.clearFlags = CameraClearFlags::Depth;
+    Camera& away = s.camera("Away", {200, 1.7f, 0});
+    away.depth = 2;
+    away.clearFlags = CameraClearFlags::Depth;
+    s.stepFrames(1);
+    const auto& passes = s.backend->lastPasses();
+    ASSERT_EQ(passes.size(), 3u);
+    const CameraPass &world = passes[0], &overlay = passes[1], &elsewhere = passes[2];
+    EXPECT_TRUE(world.shadows);
+    EXPECT_FALSE(world.sharesShadowMap);
+    EXPECT_EQ(world.shadowCasters.size(), 2u);
+    EXPECT_TRUE(overlay.shadows);
+    EXPECT_TRUE(overlay.sharesShadowMap);
+    EXPECT_TRUE(overlay.shadowCasters.empty());
+    EXPECT_EQ(overlay.shadowViewProjection, world.shadowViewProjection);
+    EXPECT_TRUE(elsewhere.shadows);
+    EXPECT_FALSE(elsewhere.sharesShadowMap);
+    EXPECT_NE(elsewhere.shadowViewProjection, world.shadowViewProjection);
+}
+
 TEST(Lighting, TheNightFlashlightLeadsTheLocalLightsOfTheMainView) {
     SunlitScene s;
     auto& lighting = s.spawn("Lighting").add<SceneLighting>();
