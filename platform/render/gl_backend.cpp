@@ -110,8 +110,9 @@ std::string withConstants(std::string source, std::initializer_list<std::pair<co
 
 // What the lit shader is built for: its shadow filter (0 none, 4 or 9 taps), whether the part has
 // a colour map and a normal map, and whether a sun or moon lights the scene.
+// The taps are those the shader has: none, 4, or 9.
 int litKey(int shadowTaps, bool texture, bool normalMap, bool sun) {
-    int taps = shadowTaps <= 0 ? 0 : shadowTaps < 9 ? 1 : 2;
+    int taps = shadowTaps <= 0 ? 0 : shadowTaps < 9 ? 4 : 9;
     return taps * 8 + (texture ? 4 : 0) + (normalMap ? 2 : 0) + (sun ? 1 : 0);
 }
 
@@ -507,8 +508,7 @@ private:
         if (auto it = lit_.find(key); it != lit_.end()) return it->second.id ? &it->second : nullptr;
         Program& p = lit_[key];
         p.lit = true;
-        int taps = key / 8 == 0 ? 0 : key / 8 == 1 ? 4 : 9;
-        std::string fs = withConstants(glsl::kStandardFragment, {{"uShadowTaps", taps},
+        std::string fs = withConstants(glsl::kStandardFragment, {{"uShadowTaps", key / 8},
                                                                  {"uHasTexture", key >> 2 & 1},
                                                                  {"uHasNormalMap", key >> 1 & 1},
                                                                  {"uHasSun", key & 1}});
