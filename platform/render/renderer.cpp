@@ -349,6 +349,8 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
                        locals_.begin() + std::ptrdiff_t(std::min<std::size_t>(locals_.size(), kPassLights)));
     const std::string& replacement = cam.replacementShader();
     const std::string& tag = cam.replacementTag();
+    // A map of depth only (the rain's roof map) has no use for baked shade, only for its triangles.
+    const bool depthMap = pass.target && pass.target->depthOnly();
     report.camera = &cam;
 
     for (MeshRenderer* mr : renderers_) {
@@ -376,7 +378,7 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
             const Mat4 partWorld = world * part.local;
             // Each part of a model is culled and sized on its own: a building half in view draws
             // only its near half, a far zombie its parts in fewer triangles.
-            const Mesh* full = mr->partMesh(i);
+            const Mesh* full = depthMap ? part.mesh : mr->partMesh(i);
             auto [partCentre, partRadius] = partBounds(partWorld, *full);
             if (several && !frustum.visible(partCentre, partRadius)) continue;
             float partDepth = glm::dot(partCentre - pass.position, forward);
@@ -410,7 +412,7 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
     });
 
     // Lines and particles are effects: drawn by cameras that see their layer, not by depth passes.
-    if (replacement.empty() && !(pass.target && pass.target->depthOnly())) {
+    if (replacement.empty() && !depthMap) {
         for (Component* c : lines_) {
             auto* lr = static_cast<LineRenderer*>(c);
             if (!layerVisible(cam.cullingMask, lr->gameObject().layer()) || lr->positionCount() < 2) continue;

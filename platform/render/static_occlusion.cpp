@@ -149,11 +149,35 @@ struct Baker {
     }
 };
 
-// A box's faces laid as grids of vertices, as fine as its size in the world asks (a face that
-// nothing stands near keeps its four corners).
+// The grid lines along one side of a face worth keeping: a line goes when the shade along it,
+// in every row across it, is what the kept lines either side of it give by interpolation (within
+// `tolerance`). Whole lines go, so a face stays a grid without a vertex in the middle of an edge.
+// `at(row, line)` is the shade; lines run 0..lines-1 and rows 0..rows-1.
+template <class At>
+std::vector<int> keptLines(int lines, int rows, float tolerance, At at) {
+    std::vector<int> kept{0};
+    int from = 0;
+    auto spans = [&](int a, int b) {
+        for (int c = a + 1; c < b; ++c) {
+            float t = float(c - a) / float(b - a);
+            for (int r = 0; r < rows; ++r)
+                if (std::abs(at(r, c) - (at(r, a) + (at(r, b) - at(r, a)) * t)) > tolerance) return false;
+        }
+        return true;
+    };
+    for (int to = from + 2; to < lines; ++to)
+        if (!spans(from, to)) kept.push_back(from = to - 1);
+    if (lines > 1) kept.push_back(lines - 1);
+    return kept;
+}
+
+// A box's faces laid as grids of vertices, as fine as its size in the world asks where the shade
+// changes (a face that nothing stands near keeps its four corners, a stretch of even shade is one
+// cell).
 std::unique_ptr<Mesh> gridBox(const Mat4& world, Baker& baker, std::size_t self) {
     auto m = std::make_unique<Mesh>();
     m->name = "Cube (baked)";
+    std::vector<float> shade;
     for (int axis = 0; axis < 3; ++axis)
         for (float sign : {-1.0f, 1.0f}) {
             Vec3 n(0), u(0), v(0);
@@ -173,23 +197,35 @@ std::unique_ptr<Mesh> gridBox(const Mat4& world, Baker& baker, std::size_t self)
             baker.grid.near(lo, hi, baker.s.radius, self, baker.near);
             if (baker.near.empty()) nu = nv = 1;
             Vec3 worldNormal = normalized(glm::transpose(glm::inverse(glm::mat3(world))) * n);
-            auto base = unsigned(m->vertices.size());
+            auto local = [&](int i, int j) {
+                return n * 0.5f + u * (float(i) / nu - 0.5f) + v * (float(j) / nv - 0.5f);
+            };
+            shade.assign(std::size_t((nu + 1) * (nv + 1)), 1.0f);
             for (int j = 0; j <= nv; ++j)
-                for (int i = 0; i <= nu; ++i) {
-                    float a = float(i) / nu, b = float(j) / nv;
+                for (int i = 0; i <= nu; ++i)
+                    shade[std::size_t(j * (nu + 1) + i)] =
+                        baker.skyAt(Vec3(world * Vec4(local(i, j), 1)), worldNormal, self);
+            auto at = [&](int i, int j) { return shade[std::size_t(j * (nu + 1) + i)]; };
+            const float tol = baker.s.tolerance;
+            std::vector<int> us = keptLines(nu + 1, nv + 1, tol, [&](int row, int line) { return at(line, row); });
+            std::vector<int> vs = keptLines(nv + 1, nu + 1, tol, [&](int row, int line) { return at(row, line); });
+            auto base = unsigned(m->vertices.size());
+            for (int j : vs)
+                for (int i : us) {
                     Vertex vx;
-                    vx.position = n * 0.5f + u * (a - 0.5f) + v * (b - 0.5f);
+                    vx.position = local(i, j);
                     vx.normal = n;
-                    vx.uv = {a, b};
-                    vx.occlusion = baker.skyAt(Vec3(world * Vec4(vx.position, 1)), worldNormal, self);
+                    vx.uv = {float(i) / nu, float(j) / nv};
+                    vx.occlusion = at(i, j);
                     m->vertices.push_back(vx);
                 }
-            for (int j = 0; j < nv; ++j)
-                for (int i = 0; i < nu; ++i) {
-                    unsigned a = base + unsigned(j * (nu + 1) + i), b = a + 1, c = a + unsigned(nu + 1), d = c + 1;
+            const auto cu = unsigned(us.size());
+            for (unsigned j = 0; j + 1 < vs.size(); ++j)
+                for (unsigned i = 0; i + 1 < cu; ++i) {
+                    unsigned a = base + j * cu + i, b = a + 1, c = a + cu, d = c + 1;
                     // Split along the diagonal whose ends agree more, so a dark corner stays a corner.
-                    auto& vs = m->vertices;
-                    if (std::abs(vs[a].occlusion - vs[d].occlusion) <= std::abs(vs[b].occlusion - vs[c].occlusion))
+                    auto& vx = m->vertices;
+                    if (std::abs(vx[a].occlusion - vx[d].occlusion) <= std::abs(vx[b].occlusion - vx[c].occlusion))
                         m->indices.insert(m->indices.end(), {a, b, d, a, d, c});
                     else
                         m->indices.insert(m->indices.end(), {a, b, c, b, d, c});

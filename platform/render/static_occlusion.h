@@ -18,6 +18,9 @@ struct OcclusionBake {
     int rays = 20;        // per vertex, over the hemisphere about its normal
     float cell = 0.9f;    // largest spacing of the vertices laid on a box's face
     int maxCells = 48;    // per side of a face, however large it is
+    // Most the shade may stray from the full grid where a face's lines are thinned (0: every line
+    // is kept). A twentieth of the sky's light cannot be told on screen; each vertex costs a frame.
+    float tolerance = 0.05f;
     float strength = 1;   // 1: a vertex that sees nothing of the sky goes black
 };
 
