@@ -116,6 +116,11 @@ int litKey(int shadowTaps, bool texture, bool normalMap, bool sun) {
     return taps * 8 + (texture ? 4 : 0) + (normalMap ? 2 : 0) + (sun ? 1 : 0);
 }
 
+// What the sprite shader is built for: its mode, its shape and whether it fills part way round.
+int spriteKey(int mode, int shape, bool radial) {
+    return (shape * 4 + mode) * 2 + (radial ? 1 : 0);
+}
+
 // GPU objects outlive neither their context nor a context change: meshes are process-wide, so
 // each handle checks that the context that made it still lives before freeing or reusing it.
 using ContextLife = std::shared_ptr<bool>;
@@ -236,6 +241,7 @@ public:
         shadowTarget_.reset();
         for (Program* p : {&unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_, &fxaa_}) glDeleteProgram(p->id);
         for (auto& [key, p] : lit_) glDeleteProgram(p.id);
+        for (auto& [key, p] : sprites_) glDeleteProgram(p.id);
         *alive_ = false;
     }
 
@@ -261,6 +267,7 @@ public:
         }
         // The commonest variant of the lit shader now, so that a fault in it shows at start.
         if (!litProgram(litKey(4, true, false, true), error)) return false;
+        if (spriteProgram(2, 0, false, error).id == sprite_.id) return false;
         glGenVertexArrays(1, &emptyVao_);
         start_ = std::chrono::steady_clock::now();
         if (hasExtension("GL_EXT_texture_filter_anisotropic") || hasExtension("GL_ARB_texture_filter_anisotropic"))
@@ -385,10 +392,9 @@ public:
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(sprite_.id);
-        sprite_.set("uViewProjection", orthoMatrix(0, float(t->width), 0, float(t->height), -1, 1));
-        sprite_.set("uAtlas", 0);
-        std::vector<SpriteVertex>& batch = sprites_;
+        current_ = nullptr;
+        const Mat4 screen = orthoMatrix(0, float(t->width), 0, float(t->height), -1, 1);
+        std::vector<SpriteVertex>& batch = spriteVertices_;
         batch.clear();
         int mode = -1, shape = 0;
         float fill = 2, start = 0;
@@ -396,11 +402,12 @@ public:
         const void* source = nullptr;  // the atlas or picture the batch samples
         auto flush = [&] {
             if (batch.empty()) return;
-            sprite_.set("uMode", mode);
-            sprite_.set("uShape", shape);
-            sprite_.set("uFill", fill);
-            sprite_.set("uFillStart", start);
-            sprite_.set("uFillClockwise", clockwise ? 1.0f : 0.0f);
+            Program& p = useSprite(mode, shape, fill <= 1.0f, screen);
+            if (fill <= 1.0f) {
+                p.set("uFill", fill);
+                p.set("uFillStart", start);
+                p.set("uFillClockwise", clockwise ? 1.0f : 0.0f);
+            }
             drawSprites(batch);
             batch.clear();
         };
@@ -520,6 +527,46 @@ private:
             return nullptr;
         }
         return &p;
+    }
+
+    // The sprite shader built for one mode and shape, compiled the first time a quad needs it. The UI
+    // draws flat panels, text, pictures and a few dozen line-art icons: each pixel of one works
+    // through its own shape alone. The shader with every switch a uniform stands in for a variant
+    // that would not build.
+    Program& spriteProgram(int mode, int shape, bool radial, std::string* error = nullptr) {
+        const int key = spriteKey(mode, shape, radial);
+        Program* p = nullptr;
+        if (auto it = sprites_.find(key); it != sprites_.end()) {
+            p = &it->second;
+        } else {
+            p = &sprites_[key];
+            std::string fs = withConstants(glsl::kSpriteFragment,
+                                           {{"uMode", mode}, {"uShape", shape}, {"uRadial", radial ? 1 : 0}});
+            std::string why;
+            if (!link(*p, glsl::kSpriteVertex, fs.c_str(), &why)) {
+                if (error) *error = "shader Sprite: " + why;
+                glDeleteProgram(p->id);
+                p->id = 0;
+            }
+        }
+        return p->id ? *p : sprite_;
+    }
+
+    // Switches to a sprite program for drawing through `viewProjection`.
+    Program& useSprite(int mode, int shape, bool radial, const Mat4& viewProjection) {
+        Program& p = spriteProgram(mode, shape, radial);
+        if (current_ != &p) {
+            glUseProgram(p.id);
+            current_ = &p;
+        }
+        p.set("uViewProjection", viewProjection);
+        p.set("uAtlas", 0);
+        if (&p == &sprite_) {
+            p.set("uMode", mode);
+            p.set("uShape", shape);
+            p.set("uRadial", radial ? 1 : 0);
+        }
+        return p;
     }
 
     // The program of a draw, and for the lit shader the maps it samples (0: none).
@@ -699,15 +746,11 @@ private:
         if (pass.lines.empty() && pass.particles.empty()) return;
         current_ = nullptr;
         glDisable(GL_CULL_FACE);  // ribbons and sprites face whichever way they were built
-        glUseProgram(sprite_.id);
-        sprite_.set("uViewProjection", viewProjection);
-        sprite_.set("uFill", 2.0f);
-        sprite_.set("uShape", 0);
         Mat4 camToWorld = glm::inverse(pass.view);
         Vec3 right = Vec3(camToWorld[0]), up = Vec3(camToWorld[1]);
-        std::vector<SpriteVertex>& v = sprites_;
+        std::vector<SpriteVertex>& v = spriteVertices_;
         v.clear();
-        sprite_.set("uMode", 0);
+        useSprite(0, 0, false, viewProjection);
         for (auto& line : pass.lines) {
             ++stats_.lines;
             const Vec3* points = pass.linePoints.data() + line.first;
@@ -723,7 +766,7 @@ private:
         }
         drawSprites(v);
         v.clear();
-        sprite_.set("uMode", 1);
+        useSprite(1, 0, false, viewProjection);
         // Rain keeps thousands of drops around the player: only those in view, and not yet faded
         // out of sight, are built.
         const Frustum frustum(viewProjection);
@@ -994,7 +1037,8 @@ private:
     ContextLife alive_ = std::make_shared<bool>(true);
     std::unique_ptr<RenderTexture> frame_;
     Program unlit_, rain_, depth_, sky_, copy_, sprite_, fxaa_;
-    std::map<int, Program> lit_;  // the lit shader's variants by litKey
+    std::map<int, Program> lit_;      // the lit shader's variants by litKey
+    std::map<int, Program> sprites_;  // the sprite shader's variants by spriteKey
     std::uint64_t passSerial_ = 0;
     Program* current_ = nullptr;
     GLuint boundVao_ = ~0u, boundTexture_ = ~0u, boundNormal_ = ~0u;
@@ -1009,7 +1053,7 @@ private:
     GLuint dummyShadow_ = 0;
     float maxAnisotropy_ = 1;
     TextureRef clouds_;
-    std::vector<SpriteVertex> sprites_;  // the vertices of one batch, reused
+    std::vector<SpriteVertex> spriteVertices_;  // the vertices of one batch, reused
     GLuint emptyVao_ = 0;
     std::vector<SpriteBuffer> spriteBuffers_;
     std::size_t nextSpriteBuffer_ = 0;  // the first not yet written this frame

@@ -373,7 +373,8 @@ uniform int uMode;  // 0 flat, 1 soft round particle, 2 font atlas alpha, 3 a pi
 uniform int uShape;  // 0 the whole quad, 1 disc, 2 ring, 3 vignette, 4 hurt arc, 5 scope, 6 slot plate,
                      // 11 and up the icons (iconDistance), 40 and up the menu icons
 uniform sampler2D uAtlas;
-uniform float uFill;  // radial fill share; > 1 when not radial
+uniform int uRadial;  // filled part way round (a reload ring, say): uFill of a turn shows
+uniform float uFill;  // radial fill share
 uniform float uFillStart;  // turns clockwise from the top
 uniform float uFillClockwise;
 out vec4 fragColor;
@@ -611,7 +612,7 @@ void main() {
     } else if (uMode == 3) {
         c *= texture(uAtlas, vUv);
     }
-    if (uFill <= 1.0) {
+    if (uRadial != 0) {
         float turn = fract(atan(vLocal.x, vLocal.y) / 6.2831853 - uFillStart + 1.0);
         if (uFillClockwise < 0.5) turn = fract(1.0 - turn);
         if (turn > uFill) discard;
