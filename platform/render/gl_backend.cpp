@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <bit>
 #include <chrono>
 #include <map>
 #include <cmath>
@@ -109,11 +110,14 @@ std::string withConstants(std::string source, std::initializer_list<std::pair<co
 }
 
 // What the lit shader is built for: its shadow filter (0 none, 4 or 9 taps), whether the part has
-// a colour map and a normal map, and whether a sun or moon lights the scene.
+// a colour map and a normal map, whether a sun or moon lights the scene, and how many local
+// lights reach the part (a loop of a known length reads each light's values directly, where one
+// of a uniform length has every pixel look them up).
 // The taps are those the shader has: none, 4, or 9.
-int litKey(int shadowTaps, bool texture, bool normalMap, bool sun) {
+int litKey(int shadowTaps, bool texture, bool normalMap, bool sun, int lights) {
     int taps = shadowTaps <= 0 ? 0 : shadowTaps < 9 ? 4 : 9;
-    return taps * 8 + (texture ? 4 : 0) + (normalMap ? 2 : 0) + (sun ? 1 : 0);
+    int switches = taps * 8 + (texture ? 4 : 0) + (normalMap ? 2 : 0) + (sun ? 1 : 0);
+    return switches * 8 + std::clamp(lights, 0, int(kLightsPerDraw));
 }
 
 // What the sprite shader is built for: its mode, its shape and whether it fills part way round.
@@ -266,7 +270,7 @@ public:
             }
         }
         // The commonest variant of the lit shader now, so that a fault in it shows at start.
-        if (!litProgram(litKey(4, true, false, true), error)) return false;
+        if (!litProgram(litKey(4, true, false, true, 0), error)) return false;
         if (spriteProgram(2, 0, false, error).id == sprite_.id) return false;
         glGenVertexArrays(1, &emptyVao_);
         start_ = std::chrono::steady_clock::now();
@@ -515,10 +519,12 @@ private:
         if (auto it = lit_.find(key); it != lit_.end()) return it->second.id ? &it->second : nullptr;
         Program& p = lit_[key];
         p.lit = true;
-        std::string fs = withConstants(glsl::kStandardFragment, {{"uShadowTaps", key / 8},
-                                                                 {"uHasTexture", key >> 2 & 1},
-                                                                 {"uHasNormalMap", key >> 1 & 1},
-                                                                 {"uHasSun", key & 1}});
+        const int switches = key / 8;
+        std::string fs = withConstants(glsl::kStandardFragment, {{"uShadowTaps", switches / 8},
+                                                                 {"uHasTexture", switches >> 2 & 1},
+                                                                 {"uHasNormalMap", switches >> 1 & 1},
+                                                                 {"uHasSun", switches & 1},
+                                                                 {"uLightCount", key % 8}});
         std::string why;
         if (!link(p, glsl::kMeshVertex, fs.c_str(), &why)) {
             if (error) *error = "shader Standard: " + why;
@@ -582,7 +588,7 @@ private:
         if (const Texture* t = image && normalMaps_ ? m.getImage("_NormalMap") : nullptr) normal = imageOf(*t, false);
         int taps = shadowsOn_ ? pass.quality.shadowTaps : 0;
         // A variant that would not build falls back to the plain colour.
-        Program* p = litProgram(litKey(taps, image != 0, normal != 0, pass.hasSun));
+        Program* p = litProgram(litKey(taps, image != 0, normal != 0, pass.hasSun, std::popcount(item.lights)));
         return p ? *p : unlit_;
     }
 
@@ -628,7 +634,6 @@ private:
                            l.type == LightType::Spot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f);
             ++n;
         }
-        p.set("uLightCount", n);
         glUniform4fv(p.loc("uLightPosition"), GLsizei(kLightsPerDraw), &pos[0][0]);
         glUniform4fv(p.loc("uLightColor"), GLsizei(kLightsPerDraw), &col[0][0]);
         glUniform4fv(p.loc("uLightSpot"), GLsizei(kLightsPerDraw), &spot[0][0]);

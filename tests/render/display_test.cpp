@@ -316,6 +316,48 @@ TEST(Display, SunAndLampLightTheFloorFromAbove) {
     EXPECT_LT(dark, 0.1f);
 }
 
+// A part lit by several lamps at once takes the light of each: one to four lamps in a row over a
+// floor, each patch under a lamp lit, the floor between them dark.
+TEST(Display, EachOfSeveralLampsOnOnePartLightsItsOwnPatch) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    auto& eye = f.spawn("Eye");
+    eye.transform().setPosition({0, 6, -0.01f});
+    eye.transform().lookAt({0, 0, 0});
+    auto& cam = eye.add<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    f.spawn("Lighting").add<SceneLighting>().ambientLight = {0.02f, 0.02f, 0.02f, 1};
+    auto& floor = f.spawn("Floor").add<MeshRenderer>();
+    floor.mesh = "Plane";
+    floor.materials = {std::make_shared<Material>("Standard", Color{0.8f, 0.8f, 0.8f, 1})};
+    const float xs[] = {-2.1f, -0.7f, 0.7f, 2.1f};
+    std::vector<Light*> lamps;
+    for (float x : xs) {
+        auto& o = f.spawn("Lamp");
+        o.transform().setPosition({x, 0.4f, 0});
+        auto& l = o.add<Light>();
+        l.type = LightType::Point;
+        l.range = 0.6f;
+        l.intensity = 3;
+        lamps.push_back(&l);
+    }
+    for (std::size_t on = 1; on <= lamps.size(); ++on) {
+        SCOPED_TRACE(std::to_string(on) + " lamps");
+        for (std::size_t i = 0; i < lamps.size(); ++i) lamps[i]->setEnabled(i < on);
+        f.stepFrames(1);
+        Pixels shot = readPng(f.shoot("grimshot_floor_lamps_" + std::to_string(on) + ".png"));
+        // Lit patches along the row through the lamps, with dark floor between them.
+        int patches = 0;
+        bool lit = false;
+        for (int x = 0; x < shot.w; ++x) {
+            float r = shot.at(float(x) / float(shot.w), 0.5f, 1).r;
+            if (!lit && r > 0.25f) ++patches;
+            lit = r > (lit ? 0.1f : 0.25f);
+        }
+        EXPECT_EQ(patches, int(on));
+    }
+}
+
 // The lit shader is built per combination of shadow filter, colour map and normal map: a wall's
 // shadow darkens a plain floor and a textured one on each quality that draws shadows, and neither
 // where shadows are off.
