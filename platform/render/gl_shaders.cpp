@@ -45,11 +45,15 @@ void main() {
     "}\n"
 
 // Lighting is worked out in linear light; what reaches the screen is tone mapped (a filmic
-// curve, so bright lamps and the sun roll off instead of clipping) and encoded for display.
+// curve, so bright lamps and the sun roll off instead of clipping) and encoded for display. The
+// encoding is c to the power 1/2.2, taken from square roots (within one level of 255 of it):
+// a power is a logarithm and an exponential per channel, which a software rasteriser works out
+// in long polynomials for every pixel.
 #define GS_PRESENT_GLSL                                                                    \
     "vec3 present(vec3 c) {\n"                                                             \
     "    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n" \
-    "    return pow(c, vec3(1.0 / 2.2));\n"                                                \
+    "    vec3 r = sqrt(c);\n"                                                              \
+    "    return 0.96845 * r + 0.08891 * sqrt(r) - 0.05852 * c;\n"                          \
     "}\n"
 
 const char* const kStandardFragment = GS_GLSL_VERSION GS_FOG_GLSL GS_PRESENT_GLSL R"(
@@ -144,7 +148,9 @@ void main() {
         float shadow = diffuse > 0.0 ? sunShadow() : 1.0;
         light += uSunColor * diffuse * shadow * (0.4 + 0.6 * occlusion);
         vec3 h = normalize(l + toEye);
-        specular += uSunColor * pow(max(dot(n, h), 0.0), 32.0) * uSpecular * step(0.0, diffuse) * shadow;
+        float shine = max(dot(n, h), 0.0);  // to the 32nd power, by squaring
+        shine *= shine, shine *= shine, shine *= shine, shine *= shine, shine *= shine;
+        specular += uSunColor * shine * uSpecular * step(0.0, diffuse) * shadow;
     }
     for (int i = 0; i < uLightCount; ++i) {
         vec3 d = uLightPosition[i].xyz - vWorld;
@@ -270,9 +276,11 @@ void main() {
     float a = radians(uRotation);
     vec3 r = vec3(cos(a) * d.x - sin(a) * d.z, d.y, sin(a) * d.x + cos(a) * d.z);
     float up = d.y;
-    vec3 c = up > 0.0 ? mix(uHorizon, uSkyTint, pow(clamp(up, 0.0, 1.0), 0.5))
+    vec3 c = up > 0.0 ? mix(uHorizon, uSkyTint, sqrt(clamp(up, 0.0, 1.0)))
                       : mix(uHorizon, uGroundColor, clamp(-up * 6.0, 0.0, 1.0));
     float s = uHasSun != 0 ? max(dot(r, sun), 0.0) : 0.0;
+    // Powers of it by multiplying, cheaper than pow() per pixel.
+    float s2 = s * s, s4 = s2 * s2, s6 = s4 * s2, s12 = s6 * s6, s60 = s12 * s12 * s12 * s12 * s12;
     if (uStars > 0.0 && up > 0.0) {
         vec3 cell = floor(r * 220.0);
         float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
@@ -285,7 +293,7 @@ void main() {
         float cover = texture(uClouds, p).r * 0.7 + texture(uClouds, p * 2.7 + 0.3).r * 0.3;
         cover = smoothstep(0.25, 0.85, cover) * smoothstep(0.0, 0.25, up);
         vec3 lit = uStars > 0.0 ? uSkyTint * 1.8 + vec3(0.012, 0.012, 0.018) : mix(uHorizon, vec3(1.0), 0.6);
-        lit *= 0.8 + 0.6 * pow(s, 6.0);
+        lit *= 0.8 + 0.6 * s6;
         c = mix(c, lit, cover * 0.85);
     }
     if (uHasSun != 0) {
@@ -297,9 +305,9 @@ void main() {
             vec2 q = vec2(dot(r, across), dot(r, above)) * 40.0;
             float seas = uHasClouds != 0 ? texture(uClouds, q + 0.5).r : 0.0;
             c = mix(c, vec3(0.75, 0.75, 0.7) * (1.0 - seas * 0.35), disc);
-            c += vec3(0.05, 0.06, 0.09) * pow(s, 60.0);
+            c += vec3(0.05, 0.06, 0.09) * s60;
         } else {
-            c += vec3(1.0, 0.9, 0.7) * (smoothstep(0.9992, 0.9996, s) * 6.0 + pow(s, 12.0) * 0.25);
+            c += vec3(1.0, 0.9, 0.7) * (smoothstep(0.9992, 0.9996, s) * 6.0 + s12 * 0.25);
         }
     }
     fragColor = vec4(present(c * uExposure), 1.0);
