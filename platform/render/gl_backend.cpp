@@ -244,8 +244,8 @@ public:
         post_.reset();
         shadowTarget_.reset();
         for (Program* p : {&unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_, &fxaa_}) glDeleteProgram(p->id);
-        for (auto& [key, p] : lit_) glDeleteProgram(p.id);
-        for (auto& [key, p] : sprites_) glDeleteProgram(p.id);
+        for (auto* cache : {&lit_, &sprites_, &skies_})
+            for (auto& [key, p] : *cache) glDeleteProgram(p.id);
         *alive_ = false;
     }
 
@@ -516,23 +516,16 @@ private:
     // The lit shader built for one combination of its switches, compiled the first time a draw
     // needs it. Null (and `error` says why) if it does not build.
     Program* litProgram(int key, std::string* error = nullptr) {
-        if (auto it = lit_.find(key); it != lit_.end()) return it->second.id ? &it->second : nullptr;
-        Program& p = lit_[key];
-        p.lit = true;
         const int switches = key / 8;
-        std::string fs = withConstants(glsl::kStandardFragment, {{"uShadowTaps", switches / 8},
-                                                                 {"uHasTexture", switches >> 2 & 1},
-                                                                 {"uHasNormalMap", switches >> 1 & 1},
-                                                                 {"uHasSun", switches & 1},
-                                                                 {"uLightCount", key % 8}});
-        std::string why;
-        if (!link(p, glsl::kMeshVertex, fs.c_str(), &why)) {
-            if (error) *error = "shader Standard: " + why;
-            glDeleteProgram(p.id);
-            p.id = 0;
-            return nullptr;
-        }
-        return &p;
+        Program* p = variant(lit_, key, glsl::kMeshVertex, glsl::kStandardFragment, "Standard",
+                             {{"uShadowTaps", switches / 8},
+                              {"uHasTexture", switches >> 2 & 1},
+                              {"uHasNormalMap", switches >> 1 & 1},
+                              {"uHasSun", switches & 1},
+                              {"uLightCount", key % 8}},
+                             error);
+        if (p) p->lit = true;
+        return p;
     }
 
     // The sprite shader built for one mode and shape, compiled the first time a quad needs it. The UI
@@ -540,22 +533,36 @@ private:
     // through its own shape alone. The shader with every switch a uniform stands in for a variant
     // that would not build.
     Program& spriteProgram(int mode, int shape, bool radial, std::string* error = nullptr) {
-        const int key = spriteKey(mode, shape, radial);
-        Program* p = nullptr;
-        if (auto it = sprites_.find(key); it != sprites_.end()) {
-            p = &it->second;
-        } else {
-            p = &sprites_[key];
-            std::string fs = withConstants(glsl::kSpriteFragment,
-                                           {{"uMode", mode}, {"uShape", shape}, {"uRadial", radial ? 1 : 0}});
-            std::string why;
-            if (!link(*p, glsl::kSpriteVertex, fs.c_str(), &why)) {
-                if (error) *error = "shader Sprite: " + why;
-                glDeleteProgram(p->id);
-                p->id = 0;
-            }
+        Program* p = variant(sprites_, spriteKey(mode, shape, radial), glsl::kSpriteVertex, glsl::kSpriteFragment,
+                             "Sprite", {{"uMode", mode}, {"uShape", shape}, {"uRadial", radial ? 1 : 0}}, error);
+        return p ? *p : sprite_;
+    }
+
+    // The sky built for night or day, with or without clouds and a sun or moon: a day sky does not
+    // work out stars and a moon for each pixel, nor a night sky a sun's glow.
+    Program& skyProgram(bool night, bool clouds, bool sun) {
+        Program* p = variant(skies_, (night ? 4 : 0) + (clouds ? 2 : 0) + (sun ? 1 : 0), glsl::kScreenVertex,
+                             glsl::kSkyFragment, "Sky",
+                             {{"uNight", night ? 1 : 0}, {"uHasClouds", clouds ? 1 : 0}, {"uHasSun", sun ? 1 : 0}});
+        return p ? *p : sky_;
+    }
+
+    // A shader's variant with some of its switches made constants (withConstants), from `cache` or
+    // compiled now. Null, and `error` says why, if it does not build; it is not tried again.
+    Program* variant(std::map<int, Program>& cache, int key, const char* vertex, const char* fragment,
+                     const char* name, std::initializer_list<std::pair<const char*, int>> constants,
+                     std::string* error = nullptr) {
+        if (auto it = cache.find(key); it != cache.end()) return it->second.id ? &it->second : nullptr;
+        Program& p = cache[key];
+        std::string fs = withConstants(fragment, constants);
+        std::string why;
+        if (!link(p, vertex, fs.c_str(), &why)) {
+            if (error) *error = std::string("shader ") + name + ": " + why;
+            glDeleteProgram(p.id);
+            p.id = 0;
+            return nullptr;
         }
-        return p->id ? *p : sprite_;
+        return &p;
     }
 
     // Switches to a sprite program for drawing through `viewProjection`.
@@ -711,34 +718,37 @@ private:
     void drawSky(const CameraPass& pass) {
         current_ = nullptr;
         glDisable(GL_CULL_FACE);
-        glUseProgram(sky_.id);
+        const Material* m = pass.sky;
+        const bool night = m && m->getFloat("_Stars") > 0;
+        GLuint clouds = clouds_ ? imageOf(*clouds_, false, false) : 0;
+        Program& sky = skyProgram(night, clouds != 0, pass.hasSun);
+        glUseProgram(sky.id);
         Mat4 rotationOnly = pass.view;
         rotationOnly[3] = Vec4(0, 0, 0, 1);
-        sky_.set("uInverseViewProjection", glm::inverse(pass.projection * rotationOnly));
-        const Material* m = pass.sky;
+        sky.set("uInverseViewProjection", glm::inverse(pass.projection * rotationOnly));
         auto colorOr = [&](const char* n, Color fallback) {
             return m && m->hasProperty(n) ? m->getColor(n) : fallback;
         };
         Color tint = colorOr("_SkyTint", {0.42f, 0.6f, 0.88f, 1});
         Color ground = colorOr("_GroundColor", {0.35f, 0.33f, 0.3f, 1});
-        sky_.set("uSkyTint", toLinear(tint));
-        sky_.set("uGroundColor", toLinear(ground));
+        sky.set("uSkyTint", toLinear(tint));
+        sky.set("uGroundColor", toLinear(ground));
         // The horizon is the scene's haze, so far walls fade into the sky behind them.
         Vec3 horizon = glm::mix(toLinear(tint), Vec3(1.0f), 0.35f) * 0.75f;
         if (pass.settings.fog) horizon = toLinear(pass.settings.fogColor);
-        sky_.set("uHorizon", horizon);
-        sky_.set("uTime", elapsed());
-        GLuint clouds = clouds_ ? imageOf(*clouds_, false, false) : 0;
-        sky_.set("uHasClouds", clouds ? 1 : 0);
+        sky.set("uHorizon", horizon);
+        sky.set("uTime", elapsed());
+        sky.set("uHasClouds", clouds ? 1 : 0);
+        sky.set("uNight", night ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, clouds);
         boundTexture_ = ~0u;
-        sky_.set("uClouds", 0);
-        sky_.set("uExposure", m && m->hasProperty("_Exposure") ? m->getFloat("_Exposure") : 1.0f);
-        sky_.set("uRotation", m ? m->getFloat("_Rotation") : 0.0f);
-        sky_.set("uStars", m ? m->getFloat("_Stars") : 0.0f);
-        sky_.set("uHasSun", pass.hasSun ? 1 : 0);
-        sky_.set("uSunDirection", pass.sun.direction);
+        sky.set("uClouds", 0);
+        sky.set("uExposure", m && m->hasProperty("_Exposure") ? m->getFloat("_Exposure") : 1.0f);
+        sky.set("uRotation", m ? m->getFloat("_Rotation") : 0.0f);
+        sky.set("uStars", m ? m->getFloat("_Stars") : 0.0f);
+        sky.set("uHasSun", pass.hasSun ? 1 : 0);
+        sky.set("uSunDirection", pass.sun.direction);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -1044,6 +1054,7 @@ private:
     Program unlit_, rain_, depth_, sky_, copy_, sprite_, fxaa_;
     std::map<int, Program> lit_;      // the lit shader's variants by litKey
     std::map<int, Program> sprites_;  // the sprite shader's variants by spriteKey
+    std::map<int, Program> skies_;    // the sky's variants
     std::uint64_t passSerial_ = 0;
     Program* current_ = nullptr;
     GLuint boundVao_ = ~0u, boundTexture_ = ~0u, boundNormal_ = ~0u;

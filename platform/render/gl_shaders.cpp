@@ -262,7 +262,8 @@ uniform vec3 uGroundColor;
 uniform vec3 uHorizon;      // the haze at the horizon: the scene's fog colour when it has fog
 uniform float uExposure;
 uniform float uRotation;  // degrees about the vertical
-uniform float uStars;     // a night sky: stars, and the sun's light comes from the moon
+uniform float uStars;     // how bright the stars are at night
+uniform int uNight;       // a night sky: stars, and the sun's light comes from the moon
 uniform vec3 uSunDirection;
 uniform int uHasSun;
 uniform int uHasClouds;
@@ -281,7 +282,7 @@ void main() {
     float s = uHasSun != 0 ? max(dot(r, sun), 0.0) : 0.0;
     // Powers of it by multiplying, cheaper than pow() per pixel.
     float s2 = s * s, s4 = s2 * s2, s6 = s4 * s2, s12 = s6 * s6, s60 = s12 * s12 * s12 * s12 * s12;
-    if (uStars > 0.0 && up > 0.0) {
+    if (uNight != 0 && up > 0.0) {
         vec3 cell = floor(r * 220.0);
         float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
         float twinkle = 0.6 + 0.4 * sin(uTime * 3.0 + h * 50.0);
@@ -292,12 +293,12 @@ void main() {
         vec2 p = r.xz / (up + 0.12) * 0.18 + vec2(uTime * 0.004, uTime * 0.0015);
         float cover = texture(uClouds, p).r * 0.7 + texture(uClouds, p * 2.7 + 0.3).r * 0.3;
         cover = smoothstep(0.25, 0.85, cover) * smoothstep(0.0, 0.25, up);
-        vec3 lit = uStars > 0.0 ? uSkyTint * 1.8 + vec3(0.012, 0.012, 0.018) : mix(uHorizon, vec3(1.0), 0.6);
+        vec3 lit = uNight != 0 ? uSkyTint * 1.8 + vec3(0.012, 0.012, 0.018) : mix(uHorizon, vec3(1.0), 0.6);
         lit *= 0.8 + 0.6 * s6;
         c = mix(c, lit, cover * 0.85);
     }
     if (uHasSun != 0) {
-        if (uStars > 0.0) {
+        if (uNight != 0) {
             // The moon: a pale disc with darker seas, and a glow about it.
             float disc = smoothstep(0.99955, 0.9997, s);
             vec3 across = normalize(cross(sun, vec3(0.0, 1.0, 0.0)));

@@ -274,6 +274,39 @@ TEST(Display, LinesParticlesAndTheSkyTurn) {
     EXPECT_GT(glowAhead, glowTurned + 0.2f) << "turning the sky takes its sun away";
 }
 
+// A day sky puts a bright sun where its light comes from; a night sky a pale moon there, with a
+// glow about it, and a darker sky elsewhere.
+TEST(Display, TheSkyShowsASunByDayAndAMoonByNight) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    f.spawn("Eye").add<Camera>();
+    auto& sun = f.spawn("Sun");
+    sun.transform().setRotation(lookRotation(normalized(Vec3(0, -0.2f, -1))));
+    sun.add<Light>();
+    auto sky = std::make_shared<Material>("Sky");
+    f.spawn("Lighting").add<SceneLighting>().skybox = sky;
+    const float sunY = 0.5f - 0.2f / std::tan(glm::radians(30.0f)) / 2;
+    struct Case {
+        float stars;
+        const char* file;
+        float discAtLeast, discAtMost, skyAtMost;
+    };
+    for (Case c : {Case{0, "grimshot_display_sky_day.png", 0.95f, 1.0f, 0.85f},
+                   Case{1, "grimshot_display_sky_night.png", 0.6f, 0.93f, 0.5f}}) {
+        SCOPED_TRACE(c.file);
+        sky->setFloat("_Stars", c.stars);
+        if (c.stars > 0) sky->setColor("_SkyTint", {0.02f, 0.03f, 0.06f, 1});
+        f.stepFrames(1);
+        Pixels shot = readPng(f.shoot(c.file));
+        Color disc = shot.at(0.5f, sunY, 0);
+        Color away = shot.at(0.15f, 0.1f, 2);
+        EXPECT_GE(disc.g, c.discAtLeast);
+        EXPECT_LE(disc.g, c.discAtMost);
+        EXPECT_LE(away.g, c.skyAtMost);
+        EXPECT_GT(disc.g, away.g + 0.2f);
+    }
+}
+
 TEST(Display, SunAndLampLightTheFloorFromAbove) {
     WindowFixture f;
     REQUIRE_DISPLAY(f);
