@@ -242,6 +242,7 @@ public:
         for (auto& [atlas, tex] : atlasTextures_) glDeleteTextures(1, &tex);
         glDeleteTextures(1, &dummyShadow_);
         post_.reset();
+        smoothed_.reset();
         shadowTarget_.reset();
         for (Program* p : {&unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_, &fxaa_}) glDeleteProgram(p->id);
         for (auto* cache : {&lit_, &sprites_, &skies_})
@@ -985,35 +986,49 @@ private:
     }
 
     // Puts the finished 3D view on the window-sized target: smoothed, or only scaled.
+    // The finished 3D view onto `post_`: smoothed (FXAA) at the view's own size, then scaled up to
+    // the window's. Smoothing before scaling works on the view's own pixels and costs a pass over
+    // fewer of them.
     void resolve() {
         if (resolved_) return;
         resolved_ = true;
         auto* src = static_cast<GlTarget*>(frame_->gpu.get());
         auto* dst = static_cast<GlTarget*>(post_->gpu.get());
         glDisable(GL_SCISSOR_TEST);
-        if (!quality_.fxaa) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
+        GlTarget* view = src;
+        if (quality_.fxaa) {
+            const bool scaled = src->width != dst->width || src->height != dst->height;
+            if (!scaled) {
+                smoothed_.reset();
+            } else if (!smoothed_ || smoothed_->width != src->width || smoothed_->height != src->height) {
+                smoothed_ = std::make_unique<RenderTexture>(src->width, src->height, 0);
+                targetOf(*smoothed_, alive_);
+            }
+            view = scaled ? static_cast<GlTarget*>(smoothed_->gpu.get()) : dst;
+            glBindFramebuffer(GL_FRAMEBUFFER, view->fbo);
+            glViewport(0, 0, view->width, view->height);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            current_ = nullptr;
+            glUseProgram(fxaa_.id);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, src->color);
+            boundTexture_ = ~0u;
+            fxaa_.set("uSource", 0);
+            fxaa_.set("uTexel", Vec2(1.0f / float(src->width), 1.0f / float(src->height)));
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            boundVao_ = ~0u;
+        }
+        if (view != dst) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, view->fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst->fbo);
-            glBlitFramebuffer(0, 0, src->width, src->height, 0, 0, dst->width, dst->height, GL_COLOR_BUFFER_BIT,
+            glBlitFramebuffer(0, 0, view->width, view->height, 0, 0, dst->width, dst->height, GL_COLOR_BUFFER_BIT,
                               GL_LINEAR);
-            glBindFramebuffer(GL_FRAMEBUFFER, dst->fbo);
-            return;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, dst->fbo);
         glViewport(0, 0, dst->width, dst->height);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        current_ = nullptr;
-        glUseProgram(fxaa_.id);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, src->color);
-        boundTexture_ = ~0u;
-        fxaa_.set("uSource", 0);
-        fxaa_.set("uTexel", Vec2(1.0f / float(src->width), 1.0f / float(src->height)));
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        boundVao_ = ~0u;
     }
 
     // Each face's atlas goes to the GPU the first time a text of it is drawn.
@@ -1059,6 +1074,7 @@ private:
     Program* current_ = nullptr;
     GLuint boundVao_ = ~0u, boundTexture_ = ~0u, boundNormal_ = ~0u;
     std::unique_ptr<RenderTexture> post_;  // the window-sized picture when the view is scaled or smoothed
+    std::unique_ptr<RenderTexture> smoothed_;  // the view smoothed at its own size, when it is scaled
     float viewScale_ = 1;
     bool resolved_ = true;
     std::unique_ptr<RenderTexture> shadowTarget_;

@@ -391,6 +391,49 @@ TEST(Display, EachOfSeveralLampsOnOnePartLightsItsOwnPatch) {
     }
 }
 
+// Edge smoothing: a white card's slanted edge on black, seen on each quality. Where a column's
+// share of white is read as the edge's height there, a jagged edge steps and a smoothed one runs
+// straight; medium and high smooth theirs, low only scales its smaller view up.
+TEST(Display, MediumAndHighSmoothASlantedEdge) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    auto& eye = f.spawn("Eye");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0, 0, -5});
+    auto& cam = eye.add<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto& card = f.spawn("Card");
+    card.transform().setPosition({0, 2.2f, 0});
+    card.transform().setEulerAngles({0, 0, 4});
+    card.transform().setLocalScale({12, 4, 1});
+    auto& r = card.add<MeshRenderer>();
+    r.mesh = "Quad";
+    r.materials = {std::make_shared<Material>("Unlit", Color{1, 1, 1, 1})};
+    auto jaggedness = [&](GraphicsQuality q) {
+        f.renderer->setQuality(q);
+        f.stepFrames(2);
+        Pixels img = readPng(f.shoot("grimshot_display_edge.png"));
+        // Each column's white, in pixels, then how far it strays from the straight line through them.
+        std::vector<double> xs, ys;
+        for (int x = img.w / 5; x < img.w * 4 / 5; ++x) {
+            double white = 0;
+            for (int y = 0; y < img.h; ++y) white += img.rgba[(std::size_t(y) * img.w + x) * 4 + 1] / 255.0;
+            xs.push_back(x), ys.push_back(white);
+        }
+        double n = double(xs.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            sx += xs[i], sy += ys[i], sxx += xs[i] * xs[i], sxy += xs[i] * ys[i];
+        double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx), at0 = (sy - slope * sx) / n, sq = 0;
+        for (std::size_t i = 0; i < xs.size(); ++i) sq += std::pow(ys[i] - (at0 + slope * xs[i]), 2);
+        return std::sqrt(sq / n);
+    };
+    double low = jaggedness(GraphicsQuality::Low), medium = jaggedness(GraphicsQuality::Medium),
+           high = jaggedness(GraphicsQuality::High);
+    EXPECT_LT(medium, low * 0.6);
+    EXPECT_LT(high, low * 0.45);
+}
+
 // The lit shader is built per combination of shadow filter, colour map and normal map: a wall's
 // shadow darkens a plain floor and a textured one on each quality that draws shadows, and neither
 // where shadows are off.
