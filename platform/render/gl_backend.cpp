@@ -357,6 +357,7 @@ public:
         const Mat4 viewProjection = pass.projection * pass.view;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
+        if (!depthOnly) markOverdrawn(pass);
         // Closed meshes hide their back faces; planes and quads are seen from both sides.
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
@@ -714,6 +715,40 @@ private:
         if (boundVao_ != g.vao) glBindVertexArray(boundVao_ = g.vao);
         glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
         if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    // The pixels that later views paint over with opaque lit parts (the gun and the hands over the
+    // world) are given the nearest depth there is before this view draws, so that nothing of this
+    // view, the sky included, is shaded under them. The later view clears the depth and draws them
+    // through the same matrices, so it covers exactly these pixels.
+    void markOverdrawn(const CameraPass& pass) {
+        if (pass.overdrawnBy.empty()) return;
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        setDepthRange(0, 0);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(depth_.id);
+        current_ = nullptr;
+        depth_.pass = 0;  // set again by the next pass that draws with it
+        for (const CameraPass* later : pass.overdrawnBy) {
+            depth_.set("uViewProjection", later->projection * later->view);
+            for (const DrawItem& item : later->opaque) {
+                if (!item.mesh || !item.material || item.shader != "Standard") continue;
+                depth_.set("uModel", item.model);
+                GlMesh& g = meshOf(*item.mesh);
+                if (boundVao_ != g.vao) glBindVertexArray(boundVao_ = g.vao);
+                glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+            }
+        }
+        setDepthRange(0, 1);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+
+    static void setDepthRange(float nearest, float farthest) {
+#ifdef __EMSCRIPTEN__
+        glDepthRangef(nearest, farthest);
+#else
+        glDepthRange(nearest, farthest);
+#endif
     }
 
     void drawSky(const CameraPass& pass) {

@@ -87,6 +87,10 @@ struct CameraPass {
     bool sharesShadowMap = false;
     Mat4 shadowViewProjection{1.0f};
     std::vector<DrawItem> shadowCasters;
+    // Later views of the frame that clear only depth and draw over this one's whole viewport (the
+    // hands and gun over the world): what their opaque parts cover they paint over whatever this
+    // view draws there, so this view marks those pixels taken first and shades nothing behind them.
+    std::vector<const CameraPass*> overdrawnBy;
 };
 
 struct FrameStats {

@@ -176,10 +176,25 @@ void Renderer::render() {
                 continue;
             if (report_.passes.size() <= drawnPasses) report_.passes.emplace_back();
             if (passes_.size() <= drawnPasses) passes_.emplace_back();
-            renderCamera(*cam, drawnPasses);
+            collectCamera(*cam, drawnPasses);
             if (report_.passes[drawnPasses].camera) ++drawnPasses;
         }
     report_.passes.resize(drawnPasses);
+    // Every view is collected before any is drawn, so that a view knows the later ones that paint
+    // over it.
+    for (std::size_t i = 0; i < drawnPasses; ++i) {
+        CameraPass& pass = passes_[i];
+        pass.overdrawnBy.clear();
+        if (pass.target || pass.motionBlur > 0) continue;  // a blur blends the frame before them
+        for (std::size_t j = i + 1; j < drawnPasses; ++j) {
+            const CameraPass& later = passes_[j];
+            if (!later.target && later.clear == CameraClearFlags::Depth && !later.opaque.empty() &&
+                later.viewportX == pass.viewportX && later.viewportY == pass.viewportY &&
+                later.viewportW == pass.viewportW && later.viewportH == pass.viewportH)
+                pass.overdrawnBy.push_back(&later);
+        }
+    }
+    for (std::size_t i = 0; i < drawnPasses; ++i) backend_->renderPass(passes_[i]);
     ui_.clear();
     if (uiBuilder_)
         uiBuilder_(ui_, backend_->size());
@@ -256,7 +271,7 @@ void Renderer::runHooks(const GameObject& o, void (Component::*hook)()) {
         if (auto* c = r.get(); c && c->enabled()) (c->*hook)();
 }
 
-void Renderer::renderCamera(Camera& cam, std::size_t index) {
+void Renderer::collectCamera(Camera& cam, std::size_t index) {
     FrameReport::Pass& report = report_.passes[index];
     report.camera = nullptr;
     report.drawn.clear();
@@ -451,8 +466,6 @@ void Renderer::renderCamera(Camera& cam, std::size_t index) {
             frameShadowMap_ = FrameShadowMap{pass.position, pass.shadowViewProjection};
         }
     }
-
-    backend_->renderPass(pass);
 }
 
 // One shadow map follows the view: a square of the quality's range, most of it ahead of the camera,

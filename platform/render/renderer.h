@@ -83,7 +83,8 @@ private:
     void drawFrameTimeOverlay();
     void drawNotice();
     void drawSceneFade();
-    void renderCamera(Camera& cam, std::size_t index);
+    // Fills passes_[index] with what the camera sees; render() draws the passes once all are in.
+    void collectCamera(Camera& cam, std::size_t index);
     void collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 forward);
     // This frame's shadow map once drawn: the eye it was drawn around and the sun's view of it.
     struct FrameShadowMap {

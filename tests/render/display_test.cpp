@@ -391,6 +391,50 @@ TEST(Display, EachOfSeveralLampsOnOnePartLightsItsOwnPatch) {
     }
 }
 
+// The gun's view over the world's: where the gun's camera paints its opaque parts the world's view
+// shades nothing, and the picture shows the gun there and the world right up to its edges, with
+// none of the cleared background between them.
+TEST(Display, AViewPaintedOverShowsTheWorldUpToTheEdgesOfWhatCoversIt) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    auto& eye = f.spawn("Eye");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0, 0, -5});
+    auto& world = eye.add<Camera>();
+    world.clearFlags = CameraClearFlags::SolidColor;
+    world.backgroundColor = {0, 0, 0, 1};
+    world.cullingMask = 1 << 0;
+    auto& gun = eye.add<Camera>();
+    gun.depth = 1;
+    gun.clearFlags = CameraClearFlags::Depth;
+    gun.cullingMask = 1 << 10;
+    f.spawn("Lighting").add<SceneLighting>().ambientLight = {1, 1, 1, 1};
+    auto& wall = f.spawn("Wall");
+    wall.transform().setLocalScale({40, 40, 1});
+    wall.transform().setPosition({0, 0, 5});
+    auto& wr = wall.add<MeshRenderer>();
+    wr.mesh = "Quad";
+    wr.materials = {std::make_shared<Material>("Unlit", Color{0, 1, 0, 1})};
+    auto& card = f.spawn("GunPart");
+    card.setLayer(10);
+    card.transform().setPosition({0.3f, -0.2f, -3});
+    card.transform().setEulerAngles({20, 30, 10});
+    card.transform().setLocalScale({0.6f, 0.4f, 0.3f});
+    card.add<MeshRenderer>().materials = {std::make_shared<Material>("Standard", Color{1, 0, 0, 1})};
+    f.renderer->setQuality(GraphicsQuality::High);  // full size, so each pixel is the view's own
+    f.stepFrames(2);
+    Pixels img = readPng(f.shoot("grimshot_display_overdraw.png"));
+    int gunPixels = 0, dark = 0;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const unsigned char* p = &img.rgba[(std::size_t(y) * img.w + x) * 4];
+            if (p[0] > p[1]) ++gunPixels;
+            if (p[0] + p[1] < 40) ++dark;
+        }
+    EXPECT_GT(gunPixels, img.w * img.h / 50) << "the gun's part is drawn";
+    EXPECT_EQ(dark, 0) << "the background shows between the gun and the world";
+}
+
 // Edge smoothing: a white card's slanted edge on black, seen on each quality. Where a column's
 // share of white is read as the edge's height there, a jagged edge steps and a smoothed one runs
 // straight; medium and high smooth theirs, low only scales its smaller view up.

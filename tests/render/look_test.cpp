@@ -5,6 +5,7 @@
 
 #include "platform/render/asset_path.h"
 #include "platform/render/light.h"
+#include "platform/render/motion_blur.h"
 #include "platform/render/scene_lighting.h"
 #include "tests/render/render_test_support.h"
 
@@ -144,6 +145,34 @@ TEST(Shadows, AViewFromTheSamePlaceSharesTheFramesMap) {
     EXPECT_TRUE(elsewhere.shadows);
     EXPECT_FALSE(elsewhere.sharesShadowMap);
     EXPECT_NE(elsewhere.shadowViewProjection, world.shadowViewProjection);
+}
+
+// A later view that clears only depth and draws over the whole of an earlier one (the gun over the
+// world) is listed on the earlier view, which then shades nothing under its opaque parts. A view
+// over part of the screen, one that clears its colour, one into a picture, and a world view
+// blended with its last frames are not.
+TEST(Overdraw, AViewKnowsTheLaterViewsThatPaintOverIt) {
+    SunlitScene s;
+    Camera& gun = s.camera("GunCamera", {0, 1.7f, 0});
+    gun.depth = 1;
+    gun.clearFlags = CameraClearFlags::Depth;
+    Camera& corner = s.camera("Corner", {0, 1.7f, 0});
+    corner.depth = 2;
+    corner.clearFlags = CameraClearFlags::Depth;
+    corner.rect = {0.5f, 0.5f, 0.5f, 0.5f};
+    Camera& fresh = s.camera("Fresh", {0, 1.7f, 0});
+    fresh.depth = 3;
+    fresh.clearFlags = CameraClearFlags::SolidColor;
+    s.stepFrames(1);
+    const auto& passes = s.backend->lastPasses();
+    ASSERT_EQ(passes.size(), 4u);
+    ASSERT_EQ(passes[0].overdrawnBy.size(), 1u);
+    EXPECT_EQ(passes[0].overdrawnBy[0]->camera, &gun);
+    EXPECT_TRUE(passes[1].overdrawnBy.empty()) << "the later views either clear or cover a part";
+
+    s.eye->gameObject().add<MotionBlur>().amount = 0.5f;
+    s.stepFrames(1);
+    EXPECT_TRUE(s.backend->lastPasses()[0].overdrawnBy.empty()) << "a blurred view blends what is under the gun";
 }
 
 TEST(Lighting, TheNightFlashlightLeadsTheLocalLightsOfTheMainView) {
