@@ -109,17 +109,6 @@ std::string withConstants(std::string source, std::initializer_list<std::pair<co
     return source;
 }
 
-// What the lit shader is built for: its shadow filter (0 none, 4 or 9 taps), whether the part has
-// a colour map and a normal map, whether a sun or moon lights the scene, and how many local
-// lights reach the part (a loop of a known length reads each light's values directly, where one
-// of a uniform length has every pixel look them up).
-// The taps are those the shader has: none, 4, or 9.
-int litKey(int shadowTaps, bool texture, bool normalMap, bool sun, int lights) {
-    int taps = shadowTaps <= 0 ? 0 : shadowTaps < 9 ? 4 : 9;
-    int switches = taps * 8 + (texture ? 4 : 0) + (normalMap ? 2 : 0) + (sun ? 1 : 0);
-    return switches * 8 + std::clamp(lights, 0, int(kLightsPerDraw));
-}
-
 // What the sprite shader is built for: its mode, its shape and whether it fills part way round.
 int spriteKey(int mode, int shape, bool radial) {
     return (shape * 4 + mode) * 2 + (radial ? 1 : 0);
@@ -271,8 +260,8 @@ public:
             }
         }
         // The commonest variant of the lit shader now, so that a fault in it shows at start.
-        if (!litProgram(litKey(4, true, false, true, 0), error)) return false;
-        if (spriteProgram(2, 0, false, error).id == sprite_.id) return false;
+        if (!litProgram(4, true, false, true, 0, error)) return false;
+        if (&spriteProgram(2, 0, false, error) == &sprite_) return false;
         glGenVertexArrays(1, &emptyVao_);
         start_ = std::chrono::steady_clock::now();
         if (hasExtension("GL_EXT_texture_filter_anisotropic") || hasExtension("GL_ARB_texture_filter_anisotropic"))
@@ -515,16 +504,22 @@ private:
         return ref;
     }
 
-    // The lit shader built for one combination of its switches, compiled the first time a draw
-    // needs it. Null (and `error` says why) if it does not build.
-    Program* litProgram(int key, std::string* error = nullptr) {
-        const int switches = key / 8;
+    // The lit shader built for its shadow filter (none, 4 or 9 taps, as the shader has them),
+    // whether the part has a colour map and a normal map, whether a sun or moon lights the scene,
+    // and how many local lights reach the part (a loop of a known length reads each light's
+    // values directly, where one of a uniform length has every pixel look them up). Compiled the
+    // first time a draw needs it; null (and `error` says why) if it does not build.
+    Program* litProgram(int shadowTaps, bool texture, bool normalMap, bool sun, int lights,
+                        std::string* error = nullptr) {
+        const int taps = shadowTaps <= 0 ? 0 : shadowTaps < 9 ? 4 : 9;
+        lights = std::clamp(lights, 0, int(kLightsPerDraw));
+        const int key = (((taps * 2 + texture) * 2 + normalMap) * 2 + sun) * 8 + lights;
         Program* p = variant(lit_, key, glsl::kMeshVertex, glsl::kStandardFragment, "Standard",
-                             {{"uShadowTaps", switches / 8},
-                              {"uHasTexture", switches >> 2 & 1},
-                              {"uHasNormalMap", switches >> 1 & 1},
-                              {"uHasSun", switches & 1},
-                              {"uLightCount", key % 8}},
+                             {{"uShadowTaps", taps},
+                              {"uHasTexture", texture},
+                              {"uHasNormalMap", normalMap},
+                              {"uHasSun", sun},
+                              {"uLightCount", lights}},
                              error);
         if (p) p->lit = true;
         return p;
@@ -597,7 +592,7 @@ private:
         if (const Texture* t = image && normalMaps_ ? m.getImage("_NormalMap") : nullptr) normal = imageOf(*t, false);
         int taps = shadowsOn_ ? pass.quality.shadowTaps : 0;
         // A variant that would not build falls back to the plain colour.
-        Program* p = litProgram(litKey(taps, image != 0, normal != 0, pass.hasSun, std::popcount(item.lights)));
+        Program* p = litProgram(taps, image != 0, normal != 0, pass.hasSun, std::popcount(item.lights));
         return p ? *p : unlit_;
     }
 
@@ -774,8 +769,6 @@ private:
         if (pass.settings.fog) horizon = toLinear(pass.settings.fogColor);
         sky.set("uHorizon", horizon);
         sky.set("uTime", elapsed());
-        sky.set("uHasClouds", clouds ? 1 : 0);
-        sky.set("uNight", night ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, clouds);
         boundTexture_ = ~0u;
@@ -783,8 +776,12 @@ private:
         sky.set("uExposure", m && m->hasProperty("_Exposure") ? m->getFloat("_Exposure") : 1.0f);
         sky.set("uRotation", m ? m->getFloat("_Rotation") : 0.0f);
         sky.set("uStars", m ? m->getFloat("_Stars") : 0.0f);
-        sky.set("uHasSun", pass.hasSun ? 1 : 0);
         sky.set("uSunDirection", pass.sun.direction);
+        if (&sky == &sky_) {  // a variant has its switches built in
+            sky.set("uNight", night ? 1 : 0);
+            sky.set("uHasClouds", clouds ? 1 : 0);
+            sky.set("uHasSun", pass.hasSun ? 1 : 0);
+        }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -1102,7 +1099,7 @@ private:
     ContextLife alive_ = std::make_shared<bool>(true);
     std::unique_ptr<RenderTexture> frame_;
     Program unlit_, rain_, depth_, sky_, copy_, sprite_, fxaa_;
-    std::map<int, Program> lit_;      // the lit shader's variants by litKey
+    std::map<int, Program> lit_;      // the lit shader's variants
     std::map<int, Program> sprites_;  // the sprite shader's variants by spriteKey
     std::map<int, Program> skies_;    // the sky's variants
     std::uint64_t passSerial_ = 0;

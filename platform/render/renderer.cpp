@@ -166,7 +166,6 @@ void Renderer::render() {
             std::swap(cameras_[j], cameras_[j - 1]);
 
     std::size_t drawnPasses = 0;
-    frameShadowMap_.reset();
     backend_->beginFrame();
     cameraOrder_.assign(cameras_.begin(), cameras_.end());
     for (auto& ref : cameraOrder_)
@@ -456,14 +455,17 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
     pass.sharesShadowMap = false;
     pass.shadowCasters.clear();
     if (pass.hasSun && pass.quality.shadowMapSize > 0 && !pass.target && replacement.empty()) {
-        // A view from the same place (the gun's camera on the player's) samples the map already
-        // drawn: the gun stands in the world's shade rather than in a map of its own.
-        if (frameShadowMap_ && glm::length(frameShadowMap_->eye - pass.position) < 0.5f) {
+        // A view from the same place (the gun's camera on the player's) samples the map the last
+        // view of this frame drew: the gun stands in the world's shade rather than in a map of its
+        // own.
+        const CameraPass* drawn = nullptr;
+        for (std::size_t k = index; k-- > 0 && !drawn;)
+            if (passes_[k].shadows && !passes_[k].sharesShadowMap) drawn = &passes_[k];
+        if (drawn && glm::length(drawn->position - pass.position) < 0.5f) {
             pass.shadows = pass.sharesShadowMap = true;
-            pass.shadowViewProjection = frameShadowMap_->viewProjection;
+            pass.shadowViewProjection = drawn->shadowViewProjection;
         } else {
             collectShadowCasters(pass, cam, forward);
-            frameShadowMap_ = FrameShadowMap{pass.position, pass.shadowViewProjection};
         }
     }
 }

@@ -4,7 +4,6 @@
 // components prepare (onWillRenderObject), hands the passes to the backend, then the UI, then
 // presents. The window's event pump runs at the start of each frame.
 #include <memory>
-#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -86,12 +85,6 @@ private:
     // Fills passes_[index] with what the camera sees; render() draws the passes once all are in.
     void collectCamera(Camera& cam, std::size_t index);
     void collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 forward);
-    // This frame's shadow map once drawn: the eye it was drawn around and the sun's view of it.
-    struct FrameShadowMap {
-        Vec3 eye;
-        Mat4 viewProjection;
-    };
-    std::optional<FrameShadowMap> frameShadowMap_;
     void runHooks(const GameObject& o, void (Component::*hook)());
 
     Engine& engine_;

@@ -391,20 +391,26 @@ TEST(Display, EachOfSeveralLampsOnOnePartLightsItsOwnPatch) {
     }
 }
 
+// The screen's camera, 5 m back from the origin and looking at it, on a black background.
+Camera& viewOnBlack(WindowFixture& f) {
+    auto& eye = f.spawn("Eye");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0, 0, -5});
+    auto& cam = eye.add<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    return cam;
+}
+
 // The gun's view over the world's: where the gun's camera paints its opaque parts the world's view
 // shades nothing, and the picture shows the gun there and the world right up to its edges, with
 // none of the cleared background between them.
 TEST(Display, AViewPaintedOverShowsTheWorldUpToTheEdgesOfWhatCoversIt) {
     WindowFixture f;
     REQUIRE_DISPLAY(f);
-    auto& eye = f.spawn("Eye");
-    eye.setTag("MainCamera");
-    eye.transform().setPosition({0, 0, -5});
-    auto& world = eye.add<Camera>();
-    world.clearFlags = CameraClearFlags::SolidColor;
-    world.backgroundColor = {0, 0, 0, 1};
+    Camera& world = viewOnBlack(f);
     world.cullingMask = 1 << 0;
-    auto& gun = eye.add<Camera>();
+    auto& gun = world.gameObject().add<Camera>();
     gun.depth = 1;
     gun.clearFlags = CameraClearFlags::Depth;
     gun.cullingMask = 1 << 10;
@@ -441,12 +447,7 @@ TEST(Display, AViewPaintedOverShowsTheWorldUpToTheEdgesOfWhatCoversIt) {
 TEST(Display, MediumAndHighSmoothASlantedEdge) {
     WindowFixture f;
     REQUIRE_DISPLAY(f);
-    auto& eye = f.spawn("Eye");
-    eye.setTag("MainCamera");
-    eye.transform().setPosition({0, 0, -5});
-    auto& cam = eye.add<Camera>();
-    cam.clearFlags = CameraClearFlags::SolidColor;
-    cam.backgroundColor = {0, 0, 0, 1};
+    viewOnBlack(f);
     auto& card = f.spawn("Card");
     card.transform().setPosition({0, 2.2f, 0});
     card.transform().setEulerAngles({0, 0, 4});

@@ -79,6 +79,13 @@ struct SunlitScene : RenderFixture {
         stepFrames(1);
         return backend->lastPasses().back();
     }
+    // A camera drawn after the eye, over what it drew: it clears only the depth.
+    Camera& over(std::string name, Vec3 position, float depth) {
+        Camera& c = camera(std::move(name), position);
+        c.depth = depth;
+        c.clearFlags = CameraClearFlags::Depth;
+        return c;
+    }
     int casters(const CameraPass& p, const MeshRenderer& mr) {
         int n = 0;
         for (auto& item : p.shadowCasters)
@@ -125,12 +132,8 @@ TEST(Shadows, CastersAroundTheViewEvenOutOfSightOnEachQuality) {
 TEST(Shadows, AViewFromTheSamePlaceSharesTheFramesMap) {
     SunlitScene s;
     s.renderer->setQuality(GraphicsQuality::Medium);
-    Camera& gun = s.camera("GunCamera", {0, 1.7f, 0});
-    gun.depth = 1;
-    gun.clearFlags = CameraClearFlags::Depth;
-    Camera& away = s.camera("Away", {200, 1.7f, 0});
-    away.depth = 2;
-    away.clearFlags = CameraClearFlags::Depth;
+    s.over("GunCamera", {0, 1.7f, 0}, 1);
+    s.over("Away", {200, 1.7f, 0}, 2);
     s.stepFrames(1);
     const auto& passes = s.backend->lastPasses();
     ASSERT_EQ(passes.size(), 3u);
@@ -149,16 +152,12 @@ TEST(Shadows, AViewFromTheSamePlaceSharesTheFramesMap) {
 
 // A later view that clears only depth and draws over the whole of an earlier one (the gun over the
 // world) is listed on the earlier view, which then shades nothing under its opaque parts. A view
-// over part of the screen, one that clears its colour, one into a picture, and a world view
-// blended with its last frames are not.
+// over part of the screen, one that clears its colour, and a world view blended with its last
+// frames are not.
 TEST(Overdraw, AViewKnowsTheLaterViewsThatPaintOverIt) {
     SunlitScene s;
-    Camera& gun = s.camera("GunCamera", {0, 1.7f, 0});
-    gun.depth = 1;
-    gun.clearFlags = CameraClearFlags::Depth;
-    Camera& corner = s.camera("Corner", {0, 1.7f, 0});
-    corner.depth = 2;
-    corner.clearFlags = CameraClearFlags::Depth;
+    Camera& gun = s.over("GunCamera", {0, 1.7f, 0}, 1);
+    Camera& corner = s.over("Corner", {0, 1.7f, 0}, 2);
     corner.rect = {0.5f, 0.5f, 0.5f, 0.5f};
     Camera& fresh = s.camera("Fresh", {0, 1.7f, 0});
     fresh.depth = 3;
