@@ -160,6 +160,7 @@ void playLevel(benchmark::State& state, const SceneChoice& choice, int level,
     long frames = 0;
     auto start = std::chrono::steady_clock::now();
     double cpuStart = processCpuSeconds();
+    const FrameStats before = e->service<Renderer>()->backend().stats();
     for (auto _ : state) {
         controls.setButton("Fire", frames++ / 4 % 2 == 0);
         e->step(1.0f / 60);
@@ -171,6 +172,10 @@ void playLevel(benchmark::State& state, const SceneChoice& choice, int level,
     state.counters["all_threads_cpu_ms"] = (processCpuSeconds() - cpuStart) * 1000.0 / double(state.iterations());
     state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
     if (clearFrameSeconds > 0) state.counters["clear_fps_ratio"] = clearFrameSeconds / frame;
+    const FrameStats& after = e->service<Renderer>()->backend().stats();
+    const double shown = double(std::max<long>(1, after.frames - before.frames));
+    state.counters["draws"] = double(after.draws - before.draws) / shown;
+    state.counters["passes"] = double(after.passes - before.passes) / shown;
 }
 
 void BM_HeaviestShippedLevel(benchmark::State& state) {

@@ -190,6 +190,7 @@ GlTarget* targetOf(RenderTexture& rt, const ContextLife& alive) {
 struct GlImage : Texture::GpuHandle {
     ContextLife alive;
     GLuint id = 0;
+    int filtering = -1;  // as set on it last (`filteringOf`): a change of quality sets it again
     ~GlImage() override {
         if (*alive) glDeleteTextures(1, &id);
     }
@@ -511,7 +512,7 @@ private:
     // first time a draw needs it; null (and `error` says why) if it does not build.
     Program* litProgram(int shadowTaps, bool texture, bool normalMap, bool sun, int lights,
                         std::string* error = nullptr) {
-        const int taps = shadowTaps <= 0 ? 0 : shadowTaps < 9 ? 4 : 9;
+        const int taps = shadowTaps <= 0 ? 0 : shadowTaps < 4 ? 1 : shadowTaps < 9 ? 4 : 9;
         lights = std::clamp(lights, 0, int(kLightsPerDraw));
         const int key = (((taps * 2 + texture) * 2 + normalMap) * 2 + sun) * 8 + lights;
         Program* p = variant(lit_, key, glsl::kMeshVertex, glsl::kStandardFragment, "Standard",
@@ -981,10 +982,34 @@ private:
         return dummyShadow_;
     }
 
-    // `srgb`: a colour map. Only surfaces are filtered across angles: the sky's cloud layer is
-    // seen at grazing angles everywhere, where that filter costs most.
+    // How an image is filtered on the current quality. Only surfaces are filtered across angles:
+    // the sky's cloud layer is seen at grazing angles everywhere, where that filter costs most.
+    // A surface reads one mip level, filtered within it, except a colour map on a quality that
+    // blends two levels: that halves the texels a pixel reads, and the step between levels is
+    // lost in the grain of the texture (a normal map's always is).
+    int filteringOf(bool srgb, bool surface) const {
+        const bool blend = !surface || (srgb && quality_.trilinear);
+        const int angles = surface && maxAnisotropy_ > 1 ? std::max(1, quality_.anisotropy) : 1;
+        return (blend ? 1 : 0) | angles << 1;
+    }
+    void applyFiltering(int filtering) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        filtering & 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        if (maxAnisotropy_ > 1)
+            glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, std::min(maxAnisotropy_, float(filtering >> 1)));
+    }
+
+    // `srgb`: a colour map; `surface`: laid on geometry (not the sky's clouds or an effect).
     GLuint imageOf(const Texture& tex, bool srgb, bool surface = true) {
-        if (auto* g = dynamic_cast<GlImage*>(tex.gpu.get()); g && g->alive == alive_) return g->id;
+        const int filtering = filteringOf(srgb, surface);
+        if (auto* g = dynamic_cast<GlImage*>(tex.gpu.get()); g && g->alive == alive_) {
+            if (g->filtering != filtering) {
+                glBindTexture(GL_TEXTURE_2D, g->id);
+                applyFiltering(g->filtering = filtering);
+                boundTexture_ = ~0u;
+            }
+            return g->id;
+        }
         auto g = std::make_unique<GlImage>();
         g->alive = alive_;
         std::string why;
@@ -1001,12 +1026,10 @@ private:
                          GL_UNSIGNED_BYTE, px.data());
             glGenerateMipmap(GL_TEXTURE_2D);
         }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        applyFiltering(g->filtering = filtering);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        if (maxAnisotropy_ > 1 && surface && quality_.anisotropy > 1)
-            glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, std::min(maxAnisotropy_, float(quality_.anisotropy)));
         GLuint id = g->id;
         tex.gpu = std::move(g);
         boundTexture_ = ~0u;

@@ -79,7 +79,7 @@ uniform int uHasNormalMap;
 uniform sampler2D uNormalMap;
 uniform float uTiling;           // repeats per metre
 uniform mat3 uNormalMatrix;
-uniform int uShadowTaps;         // 0: no shadow map
+uniform int uShadowTaps;         // 0: no shadow map; 1, 4 or 9 filtered comparisons
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uSpecular;
@@ -95,7 +95,9 @@ float sunShadow() {
     if (fade >= 1.0) return 1.0;
     float o = uShadowTexel;
     float s;
-    if (uShadowTaps < 9) {
+    if (uShadowTaps == 1) {
+        s = texture(uShadowMap, p);
+    } else if (uShadowTaps < 9) {
         s = texture(uShadowMap, p + vec3(-o, -o, 0.0)) + texture(uShadowMap, p + vec3(o, -o, 0.0)) +
             texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0));
         s *= 0.25;
@@ -321,13 +323,19 @@ uniform sampler2D uSource;
 uniform vec2 uTexel;  // one texel of the source
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// The target is the source's size, so this pixel's texel is under it. A software rasteriser
+// filters every texture() call from four texels; the edge test needs only the pixel and its
+// four diagonal neighbours, read as they are.
+vec3 at(ivec2 p, ivec2 last) { return texelFetch(uSource, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
     vec2 uv = vNdc * 0.5 + 0.5;
-    vec3 m = texture(uSource, uv).rgb;
-    vec3 nw = texture(uSource, uv + vec2(-0.5, -0.5) * uTexel).rgb;
-    vec3 ne = texture(uSource, uv + vec2(0.5, -0.5) * uTexel).rgb;
-    vec3 sw = texture(uSource, uv + vec2(-0.5, 0.5) * uTexel).rgb;
-    vec3 se = texture(uSource, uv + vec2(0.5, 0.5) * uTexel).rgb;
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uSource, 0) - 1;
+    vec3 m = at(p, last);
+    vec3 nw = at(p + ivec2(-1, -1), last);
+    vec3 ne = at(p + ivec2(1, -1), last);
+    vec3 sw = at(p + ivec2(-1, 1), last);
+    vec3 se = at(p + ivec2(1, 1), last);
     float lm = luma(m), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
     float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
     float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
