@@ -9,6 +9,7 @@
 #include <bit>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -234,6 +235,7 @@ public:
         post_.reset();
         smoothed_.reset();
         shadowTarget_.reset();
+        stillShadowTarget_.reset();
         for (Program* p : {&unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_, &fxaa_}) glDeleteProgram(p->id);
         for (auto* cache : {&lit_, &sprites_, &skies_})
             for (auto& [key, p] : *cache) glDeleteProgram(p.id);
@@ -924,6 +926,9 @@ private:
     }
 
     // The sun's view of the casters into a depth map that the lit shader compares against.
+    // The sun's map: the still geometry's depth, drawn into `stillShadow_` only when its key
+    // changes (the map moved, or a still caster went or came) and copied in every frame, then what
+    // may move drawn over it.
     void renderShadowMap(const CameraPass& pass) {
         int size = std::max(256, pass.quality.shadowMapSize);
         if (!shadowMap_ || shadowSize_ != size) {
@@ -936,26 +941,54 @@ private:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
             glBindTexture(GL_TEXTURE_2D, 0);
+            stillShadowTarget_ = std::make_unique<RenderTexture>(size, size, 16, RenderTextureFormat::Depth);
+            stillShadow_ = targetOf(*stillShadowTarget_, alive_);
+            stillKey_.reset();
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_->fbo);
         glViewport(0, 0, size, size);
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(depth_.id);
         current_ = nullptr;
         depth_.pass = 0;  // its view is the sun's now: the pass sets its own again
         depth_.set("uViewProjection", pass.shadowViewProjection);
         depth_.set("uShadowMatrix", Mat4(1.0f));
-        for (std::size_t i = 0; i < pass.shadowCasters.size(); ++i) {
-            const DrawItem& item = pass.shadowCasters[i];
+        // Only the frame's first map is kept: a second view with a map of its own (elsewhere)
+        // draws all of its casters, and leaves the first view's kept depth as it was.
+        if (stillShadowPass_ == stats_.frames) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_->fbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawCasters(pass.stillCasters);
+        } else {
+            stillShadowPass_ = stats_.frames;
+            if (stillKey_ != pass.stillKey) {
+                glBindFramebuffer(GL_FRAMEBUFFER, stillShadow_->fbo);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawCasters(pass.stillCasters);
+                stillKey_ = pass.stillKey;
+                ++stats_.stillShadowDraws;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadow_->fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap_->fbo);
+            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_->fbo);
+        }
+        drawCasters(pass.shadowCasters);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glFlush();
+    }
+
+    // Depth alone, through the depth program already in use, pushed back off the surfaces.
+    void drawCasters(const std::vector<DrawItem>& casters) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        for (std::size_t i = 0; i < casters.size(); ++i) {
+            const DrawItem& item = casters[i];
             if (!item.mesh) continue;
             depth_.set("uModel", item.model);
             GlMesh& g = meshOf(*item.mesh);
@@ -964,8 +997,6 @@ private:
             if ((i + 1) % kDrawsPerFlush == 0) glFlush();
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glFlush();
     }
 
     // A 1x1 map that shadows nothing, for the lit shader's shadow sampler when there is no map.
@@ -1128,6 +1159,10 @@ private:
     std::uint64_t passSerial_ = 0;
     Program* current_ = nullptr;
     GLuint boundVao_ = ~0u, boundTexture_ = ~0u, boundNormal_ = ~0u;
+    std::unique_ptr<RenderTexture> stillShadowTarget_;  // the still geometry's depth in the sun's map
+    GlTarget* stillShadow_ = nullptr;
+    std::optional<std::uint64_t> stillKey_;  // what `stillShadow_` holds
+    long stillShadowPass_ = -1;  // the frame whose first map used `stillShadow_`
     std::unique_ptr<RenderTexture> post_;  // the window-sized picture when the view is scaled or smoothed
     std::unique_ptr<RenderTexture> smoothed_;  // the view smoothed at its own size, when it is scaled
     float viewScale_ = 1;

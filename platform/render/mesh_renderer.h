@@ -35,6 +35,8 @@ public:
     // Meshes of this renderer's own for some of its model's parts (baked light, static_occlusion.h),
     // by part index; null entries keep the model's mesh. They go when the mesh name changes.
     void setBakedParts(std::vector<std::shared_ptr<const Mesh>> parts);
+    // Baked: part of a level's geometry that nothing moves or removes but a change of level.
+    bool still() const { return !baked_.empty(); }
     // The material part i draws with: this renderer's list (its last entry for parts past its end)
     // before the part's own; null when neither names one.
     const Material* partMaterial(std::size_t i) {

@@ -86,7 +86,11 @@ struct CameraPass {
     bool shadows = false;
     bool sharesShadowMap = false;
     Mat4 shadowViewProjection{1.0f};
-    std::vector<DrawItem> shadowCasters;
+    std::vector<DrawItem> shadowCasters;  // what may move: drawn into the map every frame
+    // The level's still geometry (baked renderers, static_occlusion.h) casts the same depth for as
+    // long as the map stays where it is: a backend may keep it from a frame with the same key.
+    std::vector<DrawItem> stillCasters;
+    std::uint64_t stillKey = 0;  // the map's place and every still caster in it, each where it is
     // Later views of the frame that clear only depth and draw over this one's whole viewport (the
     // hands and gun over the world): what their opaque parts cover they paint over whatever this
     // view draws there, so this view marks those pixels taken first and shades nothing behind them.
@@ -100,6 +104,7 @@ struct FrameStats {
     long lines = 0;
     long particles = 0;
     long uiQuads = 0;
+    long stillShadowDraws = 0;  // times the still geometry was drawn into the sun's map afresh
 };
 
 class RenderBackend {

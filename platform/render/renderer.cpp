@@ -454,6 +454,8 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
     pass.shadows = false;
     pass.sharesShadowMap = false;
     pass.shadowCasters.clear();
+    pass.stillCasters.clear();
+    pass.stillKey = 0;
     if (pass.hasSun && pass.quality.shadowMapSize > 0 && !pass.target && replacement.empty()) {
         // A view from the same place (the gun's camera on the player's) samples the map the last
         // view of this frame drew: the gun stands in the world's shade rather than in a map of its
@@ -471,8 +473,9 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
 }
 
 // One shadow map follows the view: a square of the quality's range, most of it ahead of the camera,
-// seen straight along the sun. Its centre moves in whole texels so that edges do not crawl as the
-// player turns and walks.
+// seen straight along the sun. Its centre moves in steps of an eighth of the range, whole texels,
+// so that edges do not crawl as the player turns and walks, and the map stays put while the
+// player moves about one spot: the still geometry's depth is then the same from frame to frame.
 void Renderer::collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 forward) {
     const float range = pass.quality.shadowRange;
     const float depth = 160;  // metres along the sun: tall buildings behind the square still cast
@@ -484,12 +487,17 @@ void Renderer::collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 fo
     Mat4 view = worldToCameraMatrix({0, 0, 0}, lookRotation(sun, up));
     Vec3 c = Vec3(view * Vec4(centre, 1));
     float texel = 2 * range / float(pass.quality.shadowMapSize);
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
+    float step = std::max(1.0f, std::round(range / 8 / texel)) * texel;
+    c = glm::floor(c / step) * step;
     Mat4 projection = orthoMatrix(c.x - range, c.x + range, c.y - range, c.y + range, -c.z - depth * 0.5f,
                                   -c.z + depth * 0.5f);
     pass.shadowViewProjection = projection * view;
     pass.shadows = true;
+    std::uint64_t key = 14695981039346656037ull;  // FNV-1a over the bytes of what decides the depth
+    auto mix = [&key](const void* data, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) key = (key ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    };
+    mix(&pass.shadowViewProjection, sizeof(Mat4));
     for (MeshRenderer* mr : renderers_) {
         GameObject& o = mr->gameObject();
         if (!layerVisible(cam.cullingMask, o.layer())) continue;
@@ -511,13 +519,15 @@ void Renderer::collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 fo
                 continue;
             const Mesh* mesh = meshAtSize(part.mesh, part.mesh, partRadius / texel);
             if (!mesh) continue;
-            DrawItem& item = pass.shadowCasters.emplace_back();
+            DrawItem& item = (mr->still() ? pass.stillCasters : pass.shadowCasters).emplace_back();
             item.mesh = mesh;
             item.model = partWorld;
             item.material = mat;
             item.shader = "DepthOnly";
+            if (mr->still()) mix(&item.mesh, sizeof(item.mesh)), mix(&item.model, sizeof(Mat4));
         }
     }
+    pass.stillKey = key;
 }
 
 }  // namespace gs

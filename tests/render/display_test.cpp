@@ -15,6 +15,7 @@
 #include "platform/render/motion_blur.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/scene_lighting.h"
+#include "platform/render/static_occlusion.h"
 #include "platform/ui/ui.h"
 #include "tests/render/render_test_support.h"
 
@@ -519,6 +520,58 @@ TEST(Display, AWallsShadowFallsOnPlainAndTexturedFloorsOnEachQuality) {
             else
                 EXPECT_LT(shaded, open * 0.75f) << "the wall's shadow";
         }
+}
+
+// The still geometry's depth is kept from frame to frame and copied into the sun's map, with what
+// moves drawn over it. A still wall's shadow lasts while the map is kept; it goes with the wall;
+// a free wall in its place casts the same shadow, and leaves none behind once it has moved away.
+TEST(Display, TheKeptStillShadowGoesWithItsWallAndWhatMovesCastsOverIt) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    f.renderer->setQuality(GraphicsQuality::Medium);
+    auto& eye = f.spawn("Eye");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0, 5, -1.5f});
+    eye.transform().lookAt({0, 0, 0});
+    eye.add<Camera>().clearFlags = CameraClearFlags::SolidColor;
+    auto& sun = f.spawn("Sun");
+    sun.transform().setEulerAngles({45, 90, 0});
+    sun.add<Light>().intensity = 1.5f;
+    auto gray = std::make_shared<Material>("Standard", Color{0.5f, 0.5f, 0.5f, 1});
+    auto wallAt = [&](const char* name, GameObject* parent) -> GameObject& {
+        auto& wall = f.spawn(name);
+        if (parent) wall.setParent(parent);
+        wall.transform().setPosition({0, 1, 0});
+        wall.transform().setLocalScale({0.3f, 2, 3});
+        wall.add<MeshRenderer>().materials = {gray};
+        return wall;
+    };
+    auto& level = f.spawn("Level");
+    auto& floor = f.spawn("Floor");
+    floor.setParent(&level);
+    floor.add<MeshRenderer>().mesh = "Plane";
+    floor.get<MeshRenderer>()->materials = {std::make_shared<Material>("Standard", Color{0.8f, 0.8f, 0.8f, 1})};
+    GameObject& still = wallAt("StillWall", &level);
+    level.add<StaticOcclusion>();
+    ASSERT_TRUE(still.get<MeshRenderer>()->still());
+    // How much darker the shaded side of the floor is than the open one, frames after a change.
+    auto shade = [&] {
+        f.stepFrames(3);
+        Pixels img = readPng(f.shoot("grimshot_display_kept_shadow.png"));
+        float left = img.at(0.39f, 0.5f).g, right = img.at(0.61f, 0.5f).g;
+        return std::min(left, right) / std::max(left, right);
+    };
+    EXPECT_LT(shade(), 0.75f) << "the still wall's shadow, from the kept map";
+    const long drawn = f.renderer->backend().stats().stillShadowDraws;
+    EXPECT_LT(shade(), 0.75f);
+    EXPECT_EQ(f.renderer->backend().stats().stillShadowDraws, drawn) << "kept while nothing still changes";
+    still.setActive(false);
+    EXPECT_GT(shade(), 0.92f) << "no shadow once the still wall is gone";
+    GameObject& free = wallAt("FreeWall", nullptr);
+    ASSERT_FALSE(free.get<MeshRenderer>()->still());
+    EXPECT_LT(shade(), 0.75f) << "the free wall casts over the kept map";
+    free.transform().setPosition({0, 1, 40});
+    EXPECT_GT(shade(), 0.92f) << "and leaves nothing where it stood";
 }
 
 TEST(Display, ClosedMeshesShowTheirOutsideOnly) {

@@ -2,11 +2,13 @@
 // the view, the graphics quality's choices and the night's flashlight.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "platform/render/asset_path.h"
 #include "platform/render/light.h"
 #include "platform/render/motion_blur.h"
 #include "platform/render/scene_lighting.h"
+#include "platform/render/static_occlusion.h"
 #include "tests/render/render_test_support.h"
 
 using namespace gs;
@@ -125,6 +127,40 @@ TEST(Shadows, CastersAroundTheViewEvenOutOfSightOnEachQuality) {
     s.eye->targetTexture = std::make_shared<RenderTexture>(64, 64);
     s.renderer->setQuality(GraphicsQuality::High);
     EXPECT_FALSE(s.pass().shadows);
+}
+
+// The level's still geometry is listed apart, under a key that holds while the map stays put:
+// walking about a spot, or a zombie moving, keeps it; the map moving on, or a still part going,
+// changes it, so a backend that keeps the still depth draws it again.
+TEST(Shadows, StillGeometryCastsUnderAKeyThatChangesOnlyWithIt) {
+    SunlitScene s;
+    s.renderer->setQuality(GraphicsQuality::Medium);
+    auto& level = s.spawn("Level");
+    auto& wall = s.model("Wall", {3, 0, 6});
+    wall.gameObject().setParent(&level);
+    auto& post = s.model("Post", {-3, 0, 4});
+    post.gameObject().setParent(&level);
+    bakeStaticOcclusion(level);
+    ASSERT_TRUE(wall.still());
+    ASSERT_FALSE(s.ahead->still());
+    const CameraPass& first = s.pass();
+    EXPECT_EQ(first.stillCasters.size(), 2u);
+    EXPECT_EQ(first.shadowCasters.size(), 2u) << "the free models are drawn every frame";
+    const std::uint64_t key = first.stillKey;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool sameKey;
+    };
+    for (const Case& c : {Case{"the same frame again", [] {}, true},
+                          Case{"a free model moves", [&] { s.ahead->transform().setPosition({1, 0, 11}); }, true},
+                          Case{"the eye steps a few centimetres", [&] { s.eye->transform().setPosition({0.03f, 1.7f, 0.02f}); }, true},
+                          Case{"the eye walks on", [&] { s.eye->transform().setPosition({0, 1.7f, 12}); }, false},
+                          Case{"a still part goes", [&] { post.gameObject().setActive(false); }, false}}) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(s.pass().stillKey == key, c.sameKey);
+    }
 }
 
 // The gun's camera rides on the player's: its view samples the frame's one map, so the gun is
