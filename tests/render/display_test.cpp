@@ -480,25 +480,38 @@ TEST(Display, MediumAndHighSmoothASlantedEdge) {
     EXPECT_LT(high, low * 0.45);
 }
 
+// A wall on a floor, seen from above, with the sun low from one side: the wall's shadow falls on
+// the floor on the other.
+struct WallInTheSun {
+    explicit WallInTheSun(WindowFixture& f) : f(f) {
+        auto& eye = f.spawn("Eye");
+        eye.setTag("MainCamera");
+        eye.transform().setPosition({0, 5, -1.5f});
+        eye.transform().lookAt({0, 0, 0});
+        eye.add<Camera>().clearFlags = CameraClearFlags::SolidColor;
+        auto& sun = f.spawn("Sun");
+        sun.transform().setEulerAngles({45, 90, 0});
+        sun.add<Light>().intensity = 1.5f;
+    }
+    GameObject& wall(const char* name, GameObject* parent = nullptr) {
+        auto& w = f.spawn(name);
+        if (parent) w.setParent(parent);
+        w.transform().setPosition({0, 1, 0});
+        w.transform().setLocalScale({0.3f, 2, 3});
+        w.add<MeshRenderer>().materials = {std::make_shared<Material>("Standard", Color{0.5f, 0.5f, 0.5f, 1})};
+        return w;
+    }
+    WindowFixture& f;
+};
+
 // The lit shader is built per combination of shadow filter, colour map and normal map: a wall's
 // shadow darkens a plain floor and a textured one on each quality that draws shadows, and neither
 // where shadows are off.
 TEST(Display, AWallsShadowFallsOnPlainAndTexturedFloorsOnEachQuality) {
     WindowFixture f;
     REQUIRE_DISPLAY(f);
-    auto& eye = f.spawn("Eye");
-    eye.setTag("MainCamera");
-    eye.transform().setPosition({0, 5, -1.5f});
-    eye.transform().lookAt({0, 0, 0});
-    eye.add<Camera>().clearFlags = CameraClearFlags::SolidColor;
-    // The sun from one side: the wall's shadow falls on the floor on the other.
-    auto& sun = f.spawn("Sun");
-    sun.transform().setEulerAngles({45, 90, 0});
-    sun.add<Light>().intensity = 1.5f;
-    auto& wall = f.spawn("Wall");
-    wall.transform().setPosition({0, 1, 0});
-    wall.transform().setLocalScale({0.3f, 2, 3});
-    wall.add<MeshRenderer>().materials = {std::make_shared<Material>("Standard", Color{0.5f, 0.5f, 0.5f, 1})};
+    WallInTheSun scene(f);
+    scene.wall("Wall");
     auto plain = std::make_shared<Material>("Standard", Color{0.8f, 0.8f, 0.8f, 1});
     auto textured = std::make_shared<Material>("Standard", Color{1, 1, 1, 1});
     textured->setImage("_MainTexture", TextureLibrary::global().load("concrete"));
@@ -529,29 +542,13 @@ TEST(Display, TheKeptStillShadowGoesWithItsWallAndWhatMovesCastsOverIt) {
     WindowFixture f;
     REQUIRE_DISPLAY(f);
     f.renderer->setQuality(GraphicsQuality::Medium);
-    auto& eye = f.spawn("Eye");
-    eye.setTag("MainCamera");
-    eye.transform().setPosition({0, 5, -1.5f});
-    eye.transform().lookAt({0, 0, 0});
-    eye.add<Camera>().clearFlags = CameraClearFlags::SolidColor;
-    auto& sun = f.spawn("Sun");
-    sun.transform().setEulerAngles({45, 90, 0});
-    sun.add<Light>().intensity = 1.5f;
-    auto gray = std::make_shared<Material>("Standard", Color{0.5f, 0.5f, 0.5f, 1});
-    auto wallAt = [&](const char* name, GameObject* parent) -> GameObject& {
-        auto& wall = f.spawn(name);
-        if (parent) wall.setParent(parent);
-        wall.transform().setPosition({0, 1, 0});
-        wall.transform().setLocalScale({0.3f, 2, 3});
-        wall.add<MeshRenderer>().materials = {gray};
-        return wall;
-    };
+    WallInTheSun scene(f);
     auto& level = f.spawn("Level");
     auto& floor = f.spawn("Floor");
     floor.setParent(&level);
     floor.add<MeshRenderer>().mesh = "Plane";
     floor.get<MeshRenderer>()->materials = {std::make_shared<Material>("Standard", Color{0.8f, 0.8f, 0.8f, 1})};
-    GameObject& still = wallAt("StillWall", &level);
+    GameObject& still = scene.wall("StillWall", &level);
     level.add<StaticOcclusion>();
     ASSERT_TRUE(still.get<MeshRenderer>()->still());
     // How much darker the shaded side of the floor is than the open one, frames after a change.
@@ -567,7 +564,7 @@ TEST(Display, TheKeptStillShadowGoesWithItsWallAndWhatMovesCastsOverIt) {
     EXPECT_EQ(f.renderer->backend().stats().stillShadowDraws, drawn) << "kept while nothing still changes";
     still.setActive(false);
     EXPECT_GT(shade(), 0.92f) << "no shadow once the still wall is gone";
-    GameObject& free = wallAt("FreeWall", nullptr);
+    GameObject& free = scene.wall("FreeWall");
     ASSERT_FALSE(free.get<MeshRenderer>()->still());
     EXPECT_LT(shade(), 0.75f) << "the free wall casts over the kept map";
     free.transform().setPosition({0, 1, 40});
