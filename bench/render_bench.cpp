@@ -169,7 +169,8 @@ void playLevel(benchmark::State& state, const SceneChoice& choice, int level,
                    double(state.iterations());
     // The work of every thread, the rasteriser's included: steadier than the wall clock on a busy
     // machine, and what a phone with fewer cores pays.
-    state.counters["all_threads_cpu_ms"] = (processCpuSeconds() - cpuStart) * 1000.0 / double(state.iterations());
+    state.counters["all_threads_cpu_ms"] =
+        (processCpuSeconds() - cpuStart) * 1000.0 / double(state.iterations());
     state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
     if (clearFrameSeconds > 0) state.counters["clear_fps_ratio"] = clearFrameSeconds / frame;
     const FrameStats& after = e->service<Renderer>()->backend().stats();

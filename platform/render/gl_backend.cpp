@@ -8,9 +8,9 @@
 
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <optional>
-#include <cmath>
 #include <string_view>
 #include <unordered_map>
 
@@ -33,9 +33,9 @@ struct NameHash {
 
 struct Program {
     GLuint id = 0;
-    bool lit = false;         // one of the lit shader's variants
-    std::uint64_t pass = 0;   // the pass its per-pass values were last set for
-    int lights = -1;          // the light bits it was last given
+    bool lit = false;        // one of the lit shader's variants
+    std::uint64_t pass = 0;  // the pass its per-pass values were last set for
+    int lights = -1;         // the light bits it was last given
     std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations;
     GLint loc(const char* name) {
         auto it = locations.find(std::string_view(name));
@@ -105,7 +105,8 @@ std::string withConstants(std::string source, std::initializer_list<std::pair<co
     for (auto [name, value] : values) {
         std::string declaration = std::string("uniform int ") + name + ";";
         if (auto at = source.find(declaration); at != std::string::npos)
-            source.replace(at, declaration.size(), std::string("const int ") + name + " = " + std::to_string(value) + ";");
+            source.replace(at, declaration.size(),
+                           std::string("const int ") + name + " = " + std::to_string(value) + ";");
     }
     return source;
 }
@@ -267,7 +268,8 @@ public:
         if (&spriteProgram(2, 0, false, error) == &sprite_) return false;
         glGenVertexArrays(1, &emptyVao_);
         start_ = std::chrono::steady_clock::now();
-        if (hasExtension("GL_EXT_texture_filter_anisotropic") || hasExtension("GL_ARB_texture_filter_anisotropic"))
+        if (hasExtension("GL_EXT_texture_filter_anisotropic") ||
+            hasExtension("GL_ARB_texture_filter_anisotropic"))
             glGetFloatv(kMaxAnisotropyLimit, &maxAnisotropy_);
         std::string why;
         clouds_ = TextureLibrary::global().load("clouds", &why);
@@ -328,7 +330,8 @@ public:
         // Views of the screen are drawn at the frame's scale.
         float k = pass.target ? 1.0f : viewScale_;
         int vx = int(pass.viewportX * k + 0.5f), vy = int(pass.viewportY * k + 0.5f);
-        int vw = std::max(1, int(pass.viewportW * k + 0.5f)), vh = std::max(1, int(pass.viewportH * k + 0.5f));
+        int vw = std::max(1, int(pass.viewportW * k + 0.5f)),
+            vh = std::max(1, int(pass.viewportH * k + 0.5f));
         glViewport(vx, vy, vw, vh);
         glScissor(vx, vy, vw, vh);
         glEnable(GL_SCISSOR_TEST);
@@ -415,7 +418,7 @@ public:
             GlTarget* picture = q.picture ? live(q.picture->gpu.get()) : nullptr;
             if (q.picture && (!picture || !picture->color)) continue;
             int m = picture ? 3 : q.textured ? 2 : 0;
-            const void* src = picture ? static_cast<const void*>(picture)
+            const void* src = picture      ? static_cast<const void*>(picture)
                               : q.textured ? static_cast<const void*>(q.font ? q.font : &FontAtlas::shared())
                                            : source;
             float f = q.radial ? std::clamp(q.radialFill, 0.0f, 1.0f) : 2.0f;
@@ -533,17 +536,19 @@ private:
     // through its own shape alone. The shader with every switch a uniform stands in for a variant
     // that would not build.
     Program& spriteProgram(int mode, int shape, bool radial, std::string* error = nullptr) {
-        Program* p = variant(sprites_, spriteKey(mode, shape, radial), glsl::kSpriteVertex, glsl::kSpriteFragment,
-                             "Sprite", {{"uMode", mode}, {"uShape", shape}, {"uRadial", radial ? 1 : 0}}, error);
+        Program* p =
+            variant(sprites_, spriteKey(mode, shape, radial), glsl::kSpriteVertex, glsl::kSpriteFragment,
+                    "Sprite", {{"uMode", mode}, {"uShape", shape}, {"uRadial", radial ? 1 : 0}}, error);
         return p ? *p : sprite_;
     }
 
     // The sky built for night or day, with or without clouds and a sun or moon: a day sky does not
     // work out stars and a moon for each pixel, nor a night sky a sun's glow.
     Program& skyProgram(bool night, bool clouds, bool sun) {
-        Program* p = variant(skies_, (night ? 4 : 0) + (clouds ? 2 : 0) + (sun ? 1 : 0), glsl::kScreenVertex,
-                             glsl::kSkyFragment, "Sky",
-                             {{"uNight", night ? 1 : 0}, {"uHasClouds", clouds ? 1 : 0}, {"uHasSun", sun ? 1 : 0}});
+        Program* p =
+            variant(skies_, (night ? 4 : 0) + (clouds ? 2 : 0) + (sun ? 1 : 0), glsl::kScreenVertex,
+                    glsl::kSkyFragment, "Sky",
+                    {{"uNight", night ? 1 : 0}, {"uHasClouds", clouds ? 1 : 0}, {"uHasSun", sun ? 1 : 0}});
         return p ? *p : sky_;
     }
 
@@ -592,7 +597,8 @@ private:
         if (shader != "Standard") return unlit_;  // "Unlit", "Particle", "Additive", "UI" and unknown names
         const Material& m = *item.material;
         if (const Texture* t = m.getImage("_MainTexture")) image = imageOf(*t, true);
-        if (const Texture* t = image && normalMaps_ ? m.getImage("_NormalMap") : nullptr) normal = imageOf(*t, false);
+        if (const Texture* t = image && normalMaps_ ? m.getImage("_NormalMap") : nullptr)
+            normal = imageOf(*t, false);
         int taps = shadowsOn_ ? pass.quality.shadowTaps : 0;
         // A variant that would not build falls back to the plain colour.
         Program* p = litProgram(taps, image != 0, normal != 0, pass.hasSun, std::popcount(item.lights));
@@ -1005,7 +1011,8 @@ private:
             glGenTextures(1, &dummyShadow_);
             glBindTexture(GL_TEXTURE_2D, dummyShadow_);
             float one = 1.0f;
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &one);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                         &one);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -1053,8 +1060,8 @@ private:
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
         } else {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, tex.width, tex.height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, px.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, tex.width, tex.height, 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, px.data());
             glGenerateMipmap(GL_TEXTURE_2D);
         }
         applyFiltering(g->filtering = filtering);
@@ -1110,8 +1117,8 @@ private:
         if (view != dst) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, view->fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst->fbo);
-            glBlitFramebuffer(0, 0, view->width, view->height, 0, 0, dst->width, dst->height, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
+            glBlitFramebuffer(0, 0, view->width, view->height, 0, 0, dst->width, dst->height,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, dst->fbo);
         glViewport(0, 0, dst->width, dst->height);
@@ -1142,7 +1149,9 @@ private:
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, boundTexture_ = id);
     }
-    void forgetBindings() { boundVao_ = boundTexture_ = boundNormal_ = ~0u; }
+    void forgetBindings() {
+        boundVao_ = boundTexture_ = boundNormal_ = ~0u;
+    }
 
     GlTarget* live(RenderTexture::GpuHandle* h) const {
         auto* t = dynamic_cast<GlTarget*>(h);
@@ -1161,9 +1170,9 @@ private:
     GLuint boundVao_ = ~0u, boundTexture_ = ~0u, boundNormal_ = ~0u;
     std::unique_ptr<RenderTexture> stillShadowTarget_;  // the still geometry's depth in the sun's map
     GlTarget* stillShadow_ = nullptr;
-    std::optional<std::uint64_t> stillKey_;  // what `stillShadow_` holds
-    long stillShadowPass_ = -1;  // the frame whose first map used `stillShadow_`
-    std::unique_ptr<RenderTexture> post_;  // the window-sized picture when the view is scaled or smoothed
+    std::optional<std::uint64_t> stillKey_;    // what `stillShadow_` holds
+    long stillShadowPass_ = -1;                // the frame whose first map used `stillShadow_`
+    std::unique_ptr<RenderTexture> post_;      // the window-sized picture when the view is scaled or smoothed
     std::unique_ptr<RenderTexture> smoothed_;  // the view smoothed at its own size, when it is scaled
     float viewScale_ = 1;
     bool resolved_ = true;

@@ -495,7 +495,8 @@ void Renderer::collectShadowCasters(CameraPass& pass, const Camera& cam, Vec3 fo
     pass.shadows = true;
     std::uint64_t key = 14695981039346656037ull;  // FNV-1a over the bytes of what decides the depth
     auto mix = [&key](const void* data, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) key = (key ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+        for (std::size_t i = 0; i < n; ++i)
+            key = (key ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
     };
     mix(&pass.shadowViewProjection, sizeof(Mat4));
     for (MeshRenderer* mr : renderers_) {
