@@ -233,7 +233,7 @@ public:
         glDeleteTextures(1, &history_);
         for (auto& [atlas, tex] : atlasTextures_) glDeleteTextures(1, &tex);
         glDeleteTextures(1, &dummyShadow_);
-        post_.reset();
+        capture_.reset();
         smoothed_.reset();
         shadowTarget_.reset();
         stillShadowTarget_.reset();
@@ -253,7 +253,7 @@ public:
         for (Build b : {Build{&unlit_, glsl::kMeshVertex, glsl::kUnlitFragment, "Unlit"},
                         Build{&rain_, glsl::kRainVertex, glsl::kRainFragment, "Rain"},
                         Build{&depth_, glsl::kMeshVertex, glsl::kDepthFragment, "DepthOnly"},
-                        Build{&sky_, glsl::kScreenVertex, glsl::kSkyFragment, "Sky"},
+                        Build{&sky_, glsl::kSkyVertex, glsl::kSkyFragment, "Sky"},
                         Build{&copy_, glsl::kScreenVertex, glsl::kCopyFragment, "Copy"},
                         Build{&sprite_, glsl::kSpriteVertex, glsl::kSpriteFragment, "Sprite"},
                         Build{&fxaa_, glsl::kScreenVertex, glsl::kFxaaFragment, "FXAA"}}) {
@@ -282,8 +282,8 @@ public:
     bool pumpEvents(WindowEvents* sink) override { return window_->pump(sink); }
 
     // The 3D view is drawn into `frame_`, at the quality's share of the window. When that share
-    // is below one or edges are smoothed, one more pass puts it on `post_` at the window's size,
-    // and the UI goes on top there, sharp.
+    // is below one or edges are smoothed, one more pass puts it on the window itself, and the UI
+    // goes on top there, sharp: the finished picture is not copied again.
     void beginFrame() override {
         ++stats_.frames;
         nextSpriteBuffer_ = 0;
@@ -296,14 +296,9 @@ public:
             targetOf(*frame_, alive_);
             historyValid_ = false;
         }
-        bool post = fw != w || fh != h || quality_.fxaa;
-        if (!post) {
-            post_.reset();
-        } else if (!post_ || post_->width != w || post_->height != h) {
-            post_ = std::make_unique<RenderTexture>(w, h, 0);
-            targetOf(*post_, alive_);
-        }
-        resolved_ = !post_;
+        composed_ = fw != w || fh != h || quality_.fxaa;
+        window_w_ = w, window_h_ = h;
+        resolved_ = !composed_;
         viewScale_ = float(fw) / float(w);
         auto* t = static_cast<GlTarget*>(frame_->gpu.get());
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
@@ -385,16 +380,17 @@ public:
 
     void drawUi(const UiDrawList& list) override {
         resolve();
+        if (&list != &lastUi_) lastUi_ = list;
         if (list.quads.empty()) return;
         stats_.uiQuads += long(list.quads.size());
-        auto* t = finalTarget();
-        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-        glViewport(0, 0, t->width, t->height);
+        Surface t = finalSurface();
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glViewport(0, 0, t.width, t.height);
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         current_ = nullptr;
-        const Mat4 screen = orthoMatrix(0, float(t->width), 0, float(t->height), -1, 1);
+        const Mat4 screen = orthoMatrix(0, float(t.width), 0, float(t.height), -1, 1);
         std::vector<SpriteVertex>& batch = spriteVertices_;
         batch.clear();
         int mode = -1, shape = 0;
@@ -449,11 +445,13 @@ public:
 
     void endFrame() override {
         resolve();
-        auto* t = finalTarget();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, t->width, t->height, 0, 0, t->width, t->height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        if (!composed_) {
+            Surface t = finalSurface();
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         window_->swap();
         framesShown_ = true;
@@ -464,15 +462,26 @@ public:
             if (error) *error = "no frame drawn yet for " + path;
             return false;
         }
-        auto* t = finalTarget();
-        std::vector<std::uint8_t> pixels(std::size_t(t->width) * t->height * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+        // A frame composed on the window is gone once shown: it is composed again, the same way
+        // from the same view and UI, on a picture of the window's size that is then read.
+        if (composed_) {
+            capture_ = std::make_unique<RenderTexture>(window_w_, window_h_, 0);
+            targetOf(*capture_, alive_);
+            const long quads = stats_.uiQuads;
+            resolved_ = false;
+            drawUi(lastUi_);
+            stats_.uiQuads = quads;
+        }
+        Surface t = finalSurface();
+        std::vector<std::uint8_t> pixels(std::size_t(t.width) * t.height * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        capture_.reset();
         for (std::size_t i = 3; i < pixels.size(); i += 4)
             pixels[i] = 255;  // the screen has no see-through parts
-        return writePngBottomUp(path, t->width, t->height, pixels, error);
+        return writePngBottomUp(path, t.width, t.height, pixels, error);
     }
 
 private:
@@ -545,10 +554,9 @@ private:
     // The sky built for night or day, with or without clouds and a sun or moon: a day sky does not
     // work out stars and a moon for each pixel, nor a night sky a sun's glow.
     Program& skyProgram(bool night, bool clouds, bool sun) {
-        Program* p =
-            variant(skies_, (night ? 4 : 0) + (clouds ? 2 : 0) + (sun ? 1 : 0), glsl::kScreenVertex,
-                    glsl::kSkyFragment, "Sky",
-                    {{"uNight", night ? 1 : 0}, {"uHasClouds", clouds ? 1 : 0}, {"uHasSun", sun ? 1 : 0}});
+        Program* p = variant(
+            skies_, (night ? 4 : 0) + (clouds ? 2 : 0) + (sun ? 1 : 0), glsl::kSkyVertex, glsl::kSkyFragment,
+            "Sky", {{"uNight", night ? 1 : 0}, {"uHasClouds", clouds ? 1 : 0}, {"uHasSun", sun ? 1 : 0}});
         return p ? *p : sky_;
     }
 
@@ -996,6 +1004,7 @@ private:
         for (std::size_t i = 0; i < casters.size(); ++i) {
             const DrawItem& item = casters[i];
             if (!item.mesh) continue;
+            ++stats_.casterDraws;
             depth_.set("uModel", item.model);
             GlMesh& g = meshOf(*item.mesh);
             if (boundVao_ != g.vao) glBindVertexArray(boundVao_ = g.vao);
@@ -1074,54 +1083,69 @@ private:
         return id;
     }
 
-    GlTarget* finalTarget() {
-        return static_cast<GlTarget*>((post_ ? post_ : frame_)->gpu.get());
+    // A framebuffer to draw on: a target's, or the window's own (0).
+    struct Surface {
+        GLuint fbo = 0;
+        int width = 0, height = 0;
+    };
+    static Surface surfaceOf(const RenderTexture& rt) {
+        auto* t = static_cast<GlTarget*>(rt.gpu.get());
+        return {t->fbo, t->width, t->height};
+    }
+
+    // Where the frame is composed: the window, when the view has a pass of its own on the way
+    // there (a screenshot's picture stands in for it); else the view's own target, copied to the
+    // window at the end.
+    Surface finalSurface() const {
+        if (capture_) return surfaceOf(*capture_);
+        if (composed_) return {0, window_w_, window_h_};
+        return surfaceOf(*frame_);
     }
 
     // Puts the finished 3D view on the window-sized target: smoothed, or only scaled.
-    // The finished 3D view onto `post_`: smoothed (FXAA) at the view's own size, then scaled up to
-    // the window's. Smoothing before scaling works on the view's own pixels and costs a pass over
-    // fewer of them.
+    // The finished 3D view onto the window (or a screenshot's picture): smoothed (FXAA) at the
+    // view's own size, then scaled up to the window's. Smoothing before scaling works on the view's own
+    // pixels and costs a pass over fewer of them.
     void resolve() {
         if (resolved_) return;
         resolved_ = true;
-        auto* src = static_cast<GlTarget*>(frame_->gpu.get());
-        auto* dst = static_cast<GlTarget*>(post_->gpu.get());
+        const Surface src = surfaceOf(*frame_);
+        const Surface dst = finalSurface();
         glDisable(GL_SCISSOR_TEST);
-        GlTarget* view = src;
+        Surface view = src;
+        const bool scaled = src.width != dst.width || src.height != dst.height;
         if (quality_.fxaa) {
-            const bool scaled = src->width != dst->width || src->height != dst->height;
             if (!scaled) {
                 smoothed_.reset();
-            } else if (!smoothed_ || smoothed_->width != src->width || smoothed_->height != src->height) {
-                smoothed_ = std::make_unique<RenderTexture>(src->width, src->height, 0);
+            } else if (!smoothed_ || smoothed_->width != src.width || smoothed_->height != src.height) {
+                smoothed_ = std::make_unique<RenderTexture>(src.width, src.height, 0);
                 targetOf(*smoothed_, alive_);
             }
-            view = scaled ? static_cast<GlTarget*>(smoothed_->gpu.get()) : dst;
-            glBindFramebuffer(GL_FRAMEBUFFER, view->fbo);
-            glViewport(0, 0, view->width, view->height);
+            view = scaled ? surfaceOf(*smoothed_) : dst;
+            glBindFramebuffer(GL_FRAMEBUFFER, view.fbo);
+            glViewport(0, 0, view.width, view.height);
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
             current_ = nullptr;
             glUseProgram(fxaa_.id);
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, src->color);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GlTarget*>(frame_->gpu.get())->color);
             boundTexture_ = ~0u;
             fxaa_.set("uSource", 0);
-            fxaa_.set("uTexel", Vec2(1.0f / float(src->width), 1.0f / float(src->height)));
+            fxaa_.set("uTexel", Vec2(1.0f / float(src.width), 1.0f / float(src.height)));
             glBindVertexArray(emptyVao_);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             boundVao_ = ~0u;
         }
-        if (view != dst) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, view->fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst->fbo);
-            glBlitFramebuffer(0, 0, view->width, view->height, 0, 0, dst->width, dst->height,
-                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        if (scaled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, view.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo);
+            glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, dst.width, dst.height, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, dst->fbo);
-        glViewport(0, 0, dst->width, dst->height);
+        glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
+        glViewport(0, 0, dst.width, dst.height);
     }
 
     // Each face's atlas goes to the GPU the first time a text of it is drawn.
@@ -1170,9 +1194,12 @@ private:
     GLuint boundVao_ = ~0u, boundTexture_ = ~0u, boundNormal_ = ~0u;
     std::unique_ptr<RenderTexture> stillShadowTarget_;  // the still geometry's depth in the sun's map
     GlTarget* stillShadow_ = nullptr;
-    std::optional<std::uint64_t> stillKey_;    // what `stillShadow_` holds
-    long stillShadowPass_ = -1;                // the frame whose first map used `stillShadow_`
-    std::unique_ptr<RenderTexture> post_;      // the window-sized picture when the view is scaled or smoothed
+    std::optional<std::uint64_t> stillKey_;  // what `stillShadow_` holds
+    long stillShadowPass_ = -1;              // the frame whose first map used `stillShadow_`
+    bool composed_ = false;  // the view is scaled or smoothed onto the window, and the UI drawn there
+    int window_w_ = 0, window_h_ = 0;
+    UiDrawList lastUi_;  // the UI last drawn, for a screenshot that composes the frame again
+    std::unique_ptr<RenderTexture> capture_;   // the window-sized picture a screenshot reads
     std::unique_ptr<RenderTexture> smoothed_;  // the view smoothed at its own size, when it is scaled
     float viewScale_ = 1;
     bool resolved_ = true;

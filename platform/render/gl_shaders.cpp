@@ -15,7 +15,12 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vBox;        // the part's own space in metres: textures keep their size however it is scaled
-out vec3 vBoxNormal;  // the part's own normal, which picks the face a texture is laid on
+// A texture is laid on the part like a box: each face takes the two axes across it, picked by
+// the part's own normal once per triangle (the last corner's), in the part's space and the world's.
+flat out vec3 vAcross;
+flat out vec3 vUp;
+flat out vec3 vWorldAcross;
+flat out vec3 vWorldUp;
 out vec4 vShadow;
 out float vOcclusion;
 void main() {
@@ -26,7 +31,18 @@ void main() {
     vUv = aUv;
     vec3 scale = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
     vBox = aPosition * scale;
-    vBoxNormal = aNormal / max(scale, vec3(1e-4));
+    vec3 bn = aNormal / max(scale, vec3(1e-4));
+    vec3 an = abs(bn);
+    if (an.x >= an.y && an.x >= an.z) {
+        vAcross = vec3(0.0, 0.0, -sign(bn.x)), vUp = vec3(0.0, 1.0, 0.0);
+    } else if (an.y >= an.z) {
+        vAcross = vec3(1.0, 0.0, 0.0), vUp = vec3(0.0, 0.0, -sign(bn.y));
+    } else {
+        vAcross = vec3(sign(bn.z), 0.0, 0.0), vUp = vec3(0.0, 1.0, 0.0);
+    }
+    // The model's rotation alone: the texture is laid in metres, so its slopes are too.
+    vWorldAcross = mat3(uModel) * (vAcross / scale);
+    vWorldUp = mat3(uModel) * (vUp / scale);
     // Pushed off the surface along its normal, so a face does not shadow itself.
     vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.06, 1.0);
     gl_Position = uViewProjection * world;
@@ -61,7 +77,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vBox;
-in vec3 vBoxNormal;
+flat in vec3 vAcross;
+flat in vec3 vUp;
+flat in vec3 vWorldAcross;
+flat in vec3 vWorldUp;
 in vec4 vShadow;
 in float vOcclusion;
 uniform vec4 uColor;    // linear
@@ -78,7 +97,6 @@ uniform sampler2D uMainTex;      // colour, decoded to linear by the sampler
 uniform int uHasNormalMap;
 uniform sampler2D uNormalMap;
 uniform float uTiling;           // repeats per metre
-uniform mat3 uNormalMatrix;
 uniform int uShadowTaps;         // 0: no shadow map; 1, 4 or 9 filtered comparisons
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
@@ -118,26 +136,11 @@ void main() {
     n *= facing;
     vec4 base = uColor;
     if (uHasTexture != 0) {
-        // Laid on the part like a box: each face takes the two axes across it.
-        vec3 bn = vBoxNormal;
-        vec3 an = abs(bn);
-        vec3 t, b, f;
-        if (an.x >= an.y && an.x >= an.z) {
-            float s = sign(bn.x);
-            t = vec3(0.0, 0.0, -s), b = vec3(0.0, 1.0, 0.0), f = vec3(s, 0.0, 0.0);
-        } else if (an.y >= an.z) {
-            float s = sign(bn.y);
-            t = vec3(1.0, 0.0, 0.0), b = vec3(0.0, 0.0, -s), f = vec3(0.0, s, 0.0);
-        } else {
-            float s = sign(bn.z);
-            t = vec3(s, 0.0, 0.0), b = vec3(0.0, 1.0, 0.0), f = vec3(0.0, 0.0, s);
-        }
-        vec2 uv = vec2(dot(vBox, t), dot(vBox, b)) * uTiling;
+        vec2 uv = vec2(dot(vBox, vAcross), dot(vBox, vUp)) * uTiling;
         base *= texture(uMainTex, uv);
         if (uHasNormalMap != 0) {
             vec3 m = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
-            vec3 own = normalize(t * m.x + b * m.y + normalize(bn) * m.z);
-            n = normalize(uNormalMatrix * own) * facing;
+            n = normalize((vWorldAcross * m.x + vWorldUp * m.y) * facing + n * m.z);
         }
     }
     // The baked shade takes the sky's light, and some of the sun's, so a corner reads in daylight.
@@ -256,14 +259,28 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = GS_GLSL_VERSION GS_PRESENT_GLSL R"(
-in vec2 vNdc;
+// The sky's directions are worked out at the corners of the screen's triangle: the way through
+// a pixel is linear across the screen, so the pixels need only normalise it.
+const char* const kSkyVertex = GS_GLSL_VERSION R"(
 uniform mat4 uInverseViewProjection;  // of the camera's rotation only
+uniform float uRotation;  // degrees about the vertical
+out vec3 vDirection;      // turned by the sky's rotation
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec3 d = far.xyz / far.w;
+    float a = radians(uRotation);
+    vDirection = vec3(cos(a) * d.x - sin(a) * d.z, d.y, sin(a) * d.x + cos(a) * d.z);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = GS_GLSL_VERSION GS_PRESENT_GLSL R"(
+in vec3 vDirection;
 uniform vec3 uSkyTint;      // linear, as every colour below
 uniform vec3 uGroundColor;
 uniform vec3 uHorizon;      // the haze at the horizon: the scene's fog colour when it has fog
 uniform float uExposure;
-uniform float uRotation;  // degrees about the vertical
 uniform float uStars;     // how bright the stars are at night
 uniform int uNight;       // a night sky: stars, and the sun's light comes from the moon
 uniform vec3 uSunDirection;
@@ -273,12 +290,9 @@ uniform sampler2D uClouds;
 uniform float uTime;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(far.xyz / far.w);
+    vec3 r = normalize(vDirection);
     vec3 sun = -normalize(uSunDirection);
-    float a = radians(uRotation);
-    vec3 r = vec3(cos(a) * d.x - sin(a) * d.z, d.y, sin(a) * d.x + cos(a) * d.z);
-    float up = d.y;
+    float up = r.y;
     vec3 c = up > 0.0 ? mix(uHorizon, uSkyTint, sqrt(clamp(up, 0.0, 1.0)))
                       : mix(uHorizon, uGroundColor, clamp(-up * 6.0, 0.0, 1.0));
     float s = uHasSun != 0 ? max(dot(r, sun), 0.0) : 0.0;

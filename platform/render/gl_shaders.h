@@ -26,6 +26,7 @@ extern const char* const kRainFragment;  // drops cut away under occluders of th
 extern const char* const kDepthFragment;
 // A full-screen triangle from gl_VertexID.
 extern const char* const kScreenVertex;
+extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;   // gradient, haze, clouds, sun or moon and stars
 extern const char* const kFxaaFragment;  // edge smoothing of a finished view
 extern const char* const kCopyFragment;  // the previous frame, blended for motion blur

@@ -105,6 +105,7 @@ struct FrameStats {
     long particles = 0;
     long uiQuads = 0;
     long stillShadowDraws = 0;  // times the still geometry was drawn into the sun's map afresh
+    long casterDraws = 0;       // draws into shadow maps, the still geometry's included
 };
 
 class RenderBackend {

@@ -411,7 +411,10 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
             item.model = partWorld;
             item.material = mat;
             item.tint = part.color;
-            item.viewDepth = depth;
+            // Opaque parts go nearest first, each by its own place (a far building's near wall
+            // hides what stands behind it); see-through ones by their model's, so that a model's
+            // panes keep their order.
+            item.viewDepth = &list == &pass.opaque ? partDepth : depth;
             item.lights = lightBits;
             item.sequence = std::uint32_t(list.size() - 1);
             item.shader = replacement.empty() ? mat->shader : replacement;
