@@ -193,7 +193,8 @@ void Renderer::render() {
                 pass.overdrawnBy.push_back(&later);
         }
     }
-    for (std::size_t i = 0; i < drawnPasses; ++i) backend_->renderPass(passes_[i]);
+    for (std::size_t i = 0; i < drawnPasses; ++i)
+        if (!hiddenByLater(i, drawnPasses)) backend_->renderPass(passes_[i]);
     ui_.clear();
     if (uiBuilder_)
         uiBuilder_(ui_, backend_->size());
@@ -204,6 +205,25 @@ void Renderer::render() {
     drawNotice();
     backend_->drawUi(ui_);
     backend_->endFrame();
+}
+
+// A view on the screen that a later one paints over whole, clearing its colour across it (the
+// kill shot's camera over the player's), shows nothing: it is collected, so its objects' hooks
+// run as for any view, but not drawn.
+bool Renderer::hiddenByLater(std::size_t i, std::size_t count) const {
+    const CameraPass& pass = passes_[i];
+    if (pass.target) return false;
+    for (std::size_t j = i + 1; j < count; ++j) {
+        const CameraPass& later = passes_[j];
+        if (later.target ||
+            (later.clear != CameraClearFlags::Skybox && later.clear != CameraClearFlags::SolidColor))
+            continue;
+        if (later.viewportX <= pass.viewportX && later.viewportY <= pass.viewportY &&
+            later.viewportX + later.viewportW >= pass.viewportX + pass.viewportW &&
+            later.viewportY + later.viewportH >= pass.viewportY + pass.viewportH)
+            return true;
+    }
+    return false;
 }
 
 void Renderer::drawSceneFade() {

@@ -198,6 +198,7 @@ TEST(Overdraw, AViewKnowsTheLaterViewsThatPaintOverIt) {
     Camera& fresh = s.camera("Fresh", {0, 1.7f, 0});
     fresh.depth = 3;
     fresh.clearFlags = CameraClearFlags::SolidColor;
+    fresh.rect = {0, 0, 1, 0.5f};  // over the whole, it would hide the others (below)
     s.stepFrames(1);
     const auto& passes = s.backend->lastPasses();
     ASSERT_EQ(passes.size(), 4u);
@@ -208,6 +209,45 @@ TEST(Overdraw, AViewKnowsTheLaterViewsThatPaintOverIt) {
     s.eye->gameObject().add<MotionBlur>().amount = 0.5f;
     s.stepFrames(1);
     EXPECT_TRUE(s.backend->lastPasses()[0].overdrawnBy.empty()) << "a blurred view blends what is under the gun";
+}
+
+// Counts the views that collect its object.
+struct CullCount : Component {
+    int* count = nullptr;
+    void onPreCull() override { ++*count; }
+};
+
+// A later view that clears its colour over the whole of an earlier one (the kill shot's camera
+// over the player's and the gun's) hides it: the earlier view is collected but not drawn. One that
+// clears only depth, covers a part, or draws into a picture leaves it drawn.
+TEST(Overdraw, AViewALaterOneClearsOverWholeIsNotDrawn) {
+    struct Case {
+        const char* what;
+        CameraClearFlags clear;
+        ViewportRect rect;
+        bool target;
+        std::size_t drawn;  // views drawn: the later one alone, or both
+    };
+    for (const Case& c : {Case{"sky over the whole", CameraClearFlags::Skybox, {0, 0, 1, 1}, false, 1},
+                          Case{"colour over the whole", CameraClearFlags::SolidColor, {0, 0, 1, 1}, false, 1},
+                          Case{"depth only", CameraClearFlags::Depth, {0, 0, 1, 1}, false, 2},
+                          Case{"a corner", CameraClearFlags::Skybox, {0.5f, 0.5f, 0.5f, 0.5f}, false, 2},
+                          Case{"a picture", CameraClearFlags::Skybox, {0, 0, 1, 1}, true, 2}}) {
+        SCOPED_TRACE(c.what);
+        SunlitScene s;
+        Camera& later = s.camera("Later", {0, 1.7f, 5});
+        later.depth = 1;
+        later.clearFlags = c.clear;
+        later.rect = c.rect;
+        if (c.target) later.targetTexture = std::make_shared<RenderTexture>(64, 64, 16);
+        int hooks = 0;
+        s.eye->gameObject().add<CullCount>().count = &hooks;
+        s.stepFrames(1);
+        const auto& passes = s.backend->lastPasses();
+        ASSERT_EQ(passes.size(), c.drawn);
+        EXPECT_EQ(passes.back().camera, &later);
+        EXPECT_EQ(hooks, 1) << "the hidden view is still collected";
+    }
 }
 
 TEST(Lighting, TheNightFlashlightLeadsTheLocalLightsOfTheMainView) {

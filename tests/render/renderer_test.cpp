@@ -150,6 +150,7 @@ TEST(Renderer, PartsAreSizedAndCulledOneByOne) {
     ball.setEnabled(false);
     auto& eye = f.camera("Close", {0, 1.7f, -0.6f}, {-30, 0, 0});
     eye.depth = 1;
+    eye.clearFlags = CameraClearFlags::Depth;  // drawn over the first view, which stays drawn
     f.model("Walker", {0, 0, 0}, 0, "Zombie");
     f.stepFrames(1);
     std::size_t parts = MeshLibrary::global().model("Zombie")->parts.size();

@@ -21,6 +21,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/platform.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/store.h"
@@ -60,12 +62,22 @@ TEST(KillShotScenario, ZoomAimAtAHeadBoxAndFireOnTheDayScene) {
     fx.stepFrames(1);
     controls.setButton("Fire", false);
     EXPECT_TRUE(GameManager::Instance().isBulletFired) << "the head box hands the shot to the kill bullet";
+    auto* backend = dynamic_cast<NullRenderBackend*>(&fx.e().service<Renderer>()->backend());
+    ASSERT_NE(backend, nullptr);
+    backend->keepPasses = true;
     float slowest = fx.e().clock().timeScale;
+    int chased = 0;  // frames the bullet's camera alone was drawn on the screen
     for (int i = 0; i < 60 * 20 && (GameManager::Instance().isBulletFired || fx.e().clock().timeScale < 1);
          ++i) {
         slowest = std::min(slowest, fx.e().clock().timeScale);
         fx.stepFrames(1);
+        std::vector<std::string> onScreen;
+        for (const CameraPass& p : backend->lastPasses())
+            if (!p.target) onScreen.push_back(p.camera->gameObject().name());
+        if (onScreen == std::vector<std::string>{"BulletCam"}) ++chased;
     }
+    EXPECT_GT(chased, 10)
+        << "the bullet's camera hides the player's and the gun's, which are not drawn under it";
     EXPECT_LT(slowest, 0.1f) << "the world slowed down while the bullet flew";
     EXPECT_EQ(store.getInt(keys::HeadShots), 100) << "the bullet paid its head-shot bonus";
     EXPECT_GE(GameManager::Instance().enemiesDied, 1) << "the zombie died";
