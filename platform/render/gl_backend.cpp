@@ -237,7 +237,8 @@ public:
         smoothed_.reset();
         shadowTarget_.reset();
         stillShadowTarget_.reset();
-        for (Program* p : {&unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_, &fxaa_}) glDeleteProgram(p->id);
+        for (Program* p : {&unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_, &fxaaMark_, &fxaa_})
+            glDeleteProgram(p->id);
         for (auto* cache : {&lit_, &sprites_, &skies_})
             for (auto& [key, p] : *cache) glDeleteProgram(p.id);
         *alive_ = false;
@@ -256,6 +257,7 @@ public:
                         Build{&sky_, glsl::kSkyVertex, glsl::kSkyFragment, "Sky"},
                         Build{&copy_, glsl::kScreenVertex, glsl::kCopyFragment, "Copy"},
                         Build{&sprite_, glsl::kSpriteVertex, glsl::kSpriteFragment, "Sprite"},
+                        Build{&fxaaMark_, glsl::kScreenVertex, glsl::kFxaaMarkFragment, "FXAA edges"},
                         Build{&fxaa_, glsl::kScreenVertex, glsl::kFxaaFragment, "FXAA"}}) {
             std::string why;
             if (!link(*b.p, b.vs, b.fs, &why)) {
@@ -624,7 +626,8 @@ private:
         if (&p == &depth_) p.set("uShadowMatrix", Mat4(1.0f));
         if (!lit) return;
         p.set("uAmbient", toLinear(pass.settings.ambientLight));
-        p.set("uSunDirection", pass.sun.direction);
+        const float sunLength = glm::length(pass.sun.direction);
+        p.set("uSunDirection", sunLength > 0 ? pass.sun.direction / sunLength : Vec3(0, -1, 0));
         p.set("uSunColor", toLinear(pass.sun.color) * pass.sun.intensity);
         // Into the map's 0..1 cube from its clip space.
         Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
@@ -651,7 +654,8 @@ private:
             auto& l = pass.lights[j];
             pos[n] = Vec4(l.position, std::max(l.range, 1e-3f));
             col[n] = Vec4(toLinear(l.color), 1) * l.intensity;
-            spot[n] = Vec4(l.direction,
+            const float along = glm::length(l.direction);
+            spot[n] = Vec4(along > 0 ? l.direction / along : Vec3(0, 0, 1),
                            l.type == LightType::Spot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f);
             ++n;
         }
@@ -1115,34 +1119,44 @@ private:
         Surface view = src;
         const bool scaled = src.width != dst.width || src.height != dst.height;
         if (quality_.fxaa) {
-            if (!scaled) {
-                smoothed_.reset();
-            } else if (!smoothed_ || smoothed_->width != src.width || smoothed_->height != src.height) {
-                smoothed_ = std::make_unique<RenderTexture>(src.width, src.height, 0);
+            if (!smoothed_ || smoothed_->width != src.width || smoothed_->height != src.height) {
+                smoothed_ = std::make_unique<RenderTexture>(src.width, src.height, 16);
                 targetOf(*smoothed_, alive_);
             }
-            view = scaled ? surfaceOf(*smoothed_) : dst;
+            view = surfaceOf(*smoothed_);
             glBindFramebuffer(GL_FRAMEBUFFER, view.fbo);
             glViewport(0, 0, view.width, view.height);
-            glDisable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
             current_ = nullptr;
-            glUseProgram(fxaa_.id);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, static_cast<GlTarget*>(frame_->gpu.get())->color);
             boundTexture_ = ~0u;
+            glBindVertexArray(emptyVao_);
+            boundVao_ = ~0u;
+            // Every pixel copied, and marked in depth (1) where it is on an edge...
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_ALWAYS);
+            glDepthMask(GL_TRUE);
+            glUseProgram(fxaaMark_.id);
+            fxaaMark_.set("uSource", 0);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            // ...then blurred along the edge where the mark is: the triangle lies at the far
+            // plane (1), which the depth test lets through only onto a mark.
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glUseProgram(fxaa_.id);
             fxaa_.set("uSource", 0);
             fxaa_.set("uTexel", Vec2(1.0f / float(src.width), 1.0f / float(src.height)));
-            glBindVertexArray(emptyVao_);
             glDrawArrays(GL_TRIANGLES, 0, 3);
-            boundVao_ = ~0u;
+            glDepthMask(GL_TRUE);
+            glDisable(GL_DEPTH_TEST);
         }
-        if (scaled) {
+        if (view.fbo != dst.fbo) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, view.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo);
             glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, dst.width, dst.height, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
+                              scaled ? GL_LINEAR : GL_NEAREST);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
         glViewport(0, 0, dst.width, dst.height);
@@ -1185,7 +1199,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     ContextLife alive_ = std::make_shared<bool>(true);
     std::unique_ptr<RenderTexture> frame_;
-    Program unlit_, rain_, depth_, sky_, copy_, sprite_, fxaa_;
+    Program unlit_, rain_, depth_, sky_, copy_, sprite_, fxaaMark_, fxaa_;
     std::map<int, Program> lit_;      // the lit shader's variants
     std::map<int, Program> sprites_;  // the sprite shader's variants by spriteKey
     std::map<int, Program> skies_;    // the sky's variants
@@ -1200,7 +1214,7 @@ private:
     int window_w_ = 0, window_h_ = 0;
     UiDrawList lastUi_;  // the UI last drawn, for a screenshot that composes the frame again
     std::unique_ptr<RenderTexture> capture_;   // the window-sized picture a screenshot reads
-    std::unique_ptr<RenderTexture> smoothed_;  // the view smoothed at its own size, when it is scaled
+    std::unique_ptr<RenderTexture> smoothed_;  // the view smoothed at its own size, with the edge marks in depth
     float viewScale_ = 1;
     bool resolved_ = true;
     std::unique_ptr<RenderTexture> shadowTarget_;

@@ -21,7 +21,7 @@ flat out vec3 vAcross;
 flat out vec3 vUp;
 flat out vec3 vWorldAcross;
 flat out vec3 vWorldUp;
-out vec4 vShadow;
+out vec3 vShadow;  // in the sun's map: its projection is square on, so no divide is needed
 out float vOcclusion;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -44,7 +44,7 @@ void main() {
     vWorldAcross = mat3(uModel) * (vAcross / scale);
     vWorldUp = mat3(uModel) * (vUp / scale);
     // Pushed off the surface along its normal, so a face does not shadow itself.
-    vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.06, 1.0);
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.06, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -81,17 +81,17 @@ flat in vec3 vAcross;
 flat in vec3 vUp;
 flat in vec3 vWorldAcross;
 flat in vec3 vWorldUp;
-in vec4 vShadow;
+in vec3 vShadow;
 in float vOcclusion;
 uniform vec4 uColor;    // linear
 uniform vec3 uAmbient;  // linear, from the sky; the ground gives back less
 uniform int uHasSun;
-uniform vec3 uSunDirection;  // the way the light travels
+uniform vec3 uSunDirection;  // the way the light travels, of unit length
 uniform vec3 uSunColor;
 uniform int uLightCount;
 uniform vec4 uLightPosition[4];   // xyz, w = range
 uniform vec4 uLightColor[4];      // rgb x intensity, linear
-uniform vec4 uLightSpot[4];       // xyz direction, w = cos of half angle (-2: a point light)
+uniform vec4 uLightSpot[4];       // xyz unit direction, w = cos of half angle (-2: a point light)
 uniform int uHasTexture;
 uniform sampler2D uMainTex;      // colour, decoded to linear by the sampler
 uniform int uHasNormalMap;
@@ -105,7 +105,7 @@ uniform float uOcclusion;        // how much of the baked shade is shown (0 on l
 out vec4 fragColor;
 
 float sunShadow() {
-    vec3 p = vShadow.xyz / vShadow.w;
+    vec3 p = vShadow;
     if (uShadowTaps == 0 || p.z >= 1.0) return 1.0;
     // Fades out towards the edge of the map instead of stopping at a line.
     vec2 edge = abs(p.xy - 0.5);
@@ -148,7 +148,7 @@ void main() {
     vec3 light = uAmbient * (0.75 + 0.25 * n.y) * occlusion;
     vec3 specular = vec3(0.0);
     if (uHasSun != 0) {
-        vec3 l = -normalize(uSunDirection);
+        vec3 l = -uSunDirection;
         float diffuse = max(dot(n, l), 0.0);
         float shadow = diffuse > 0.0 ? sunShadow() : 1.0;
         light += uSunColor * diffuse * shadow * (0.4 + 0.6 * occlusion);
@@ -164,7 +164,7 @@ void main() {
         float fall = clamp(1.0 - dist / uLightPosition[i].w, 0.0, 1.0);
         fall *= fall;
         if (uLightSpot[i].w > -1.5) {
-            float c = dot(-l, normalize(uLightSpot[i].xyz));
+            float c = dot(-l, uLightSpot[i].xyz);
             fall *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
         }
         light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fall;
@@ -331,33 +331,48 @@ void main() {
 }
 )";
 
-const char* const kFxaaFragment = GS_GLSL_VERSION R"(
+// Edge smoothing (FXAA) in two passes over the finished view, into a target of its size. A
+// software rasteriser works through both sides of a branch for a block of pixels, so a pass that
+// blurred only along edges would pay for the blur on every pixel. The first pass copies each pixel
+// and marks in the depth buffer whether it is on an edge; the second is drawn only where the
+// depth test finds a mark, and blurs there.
+#define GS_FXAA_GLSL                                                                             \
+    "uniform sampler2D uSource;\n"                                                              \
+    "out vec4 fragColor;\n"                                                                     \
+    "float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n"                        \
+    "vec3 at(ivec2 p, ivec2 last) { return texelFetch(uSource, clamp(p, ivec2(0), last), 0).rgb; }\n" \
+    "// The pixel's texel, and the lumas of its four diagonal neighbours (nw, ne, sw, se), read\n"  \
+    "// as they are: a filtered read is four on a software rasteriser.\n"                       \
+    "vec3 around(out vec4 diagonal) {\n"                                                        \
+    "    ivec2 p = ivec2(gl_FragCoord.xy);\n"                                                   \
+    "    ivec2 last = textureSize(uSource, 0) - 1;\n"                                           \
+    "    diagonal = vec4(luma(at(p + ivec2(-1, -1), last)), luma(at(p + ivec2(1, -1), last)),\n" \
+    "                    luma(at(p + ivec2(-1, 1), last)), luma(at(p + ivec2(1, 1), last)));\n" \
+    "    return at(p, last);\n"                                                                 \
+    "}\n"                                                                                       \
+    "float lowest(float lm, vec4 d) { return min(lm, min(min(d.x, d.y), min(d.z, d.w))); }\n"   \
+    "float highest(float lm, vec4 d) { return max(lm, max(max(d.x, d.y), max(d.z, d.w))); }\n"
+
+const char* const kFxaaMarkFragment = GS_GLSL_VERSION GS_FXAA_GLSL R"(
+void main() {
+    vec4 d;
+    vec3 m = around(d);
+    float lm = luma(m), lo = lowest(lm, d), hi = highest(lm, d);
+    fragColor = vec4(m, 1.0);
+    // Most of the picture has no edge: it stays as it is.
+    gl_FragDepth = hi - lo < max(0.04, hi * 0.15) ? 0.0 : 1.0;
+}
+)";
+
+const char* const kFxaaFragment = GS_GLSL_VERSION GS_FXAA_GLSL R"(
 in vec2 vNdc;
-uniform sampler2D uSource;
 uniform vec2 uTexel;  // one texel of the source
-out vec4 fragColor;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-// The target is the source's size, so this pixel's texel is under it. A software rasteriser
-// filters every texture() call from four texels; the edge test needs only the pixel and its
-// four diagonal neighbours, read as they are.
-vec3 at(ivec2 p, ivec2 last) { return texelFetch(uSource, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
     vec2 uv = vNdc * 0.5 + 0.5;
-    ivec2 p = ivec2(gl_FragCoord.xy);
-    ivec2 last = textureSize(uSource, 0) - 1;
-    vec3 m = at(p, last);
-    vec3 nw = at(p + ivec2(-1, -1), last);
-    vec3 ne = at(p + ivec2(1, -1), last);
-    vec3 sw = at(p + ivec2(-1, 1), last);
-    vec3 se = at(p + ivec2(1, 1), last);
-    float lm = luma(m), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
-    float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
-    float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
-    // Most of the picture has no edge: leave it as it is.
-    if (hi - lo < max(0.04, hi * 0.15)) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
+    vec4 d;
+    vec3 m = around(d);
+    float lm = luma(m), lo = lowest(lm, d), hi = highest(lm, d);
+    float lnw = d.x, lne = d.y, lsw = d.z, lse = d.w;
     // Blur along the edge, not across it.
     vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
     float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);

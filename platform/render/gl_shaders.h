@@ -28,7 +28,8 @@ extern const char* const kDepthFragment;
 extern const char* const kScreenVertex;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;   // gradient, haze, clouds, sun or moon and stars
-extern const char* const kFxaaFragment;  // edge smoothing of a finished view
+extern const char* const kFxaaMarkFragment;  // edge smoothing: copies, marks the edges in depth
+extern const char* const kFxaaFragment;      // edge smoothing: blurs where the mark is
 extern const char* const kCopyFragment;  // the previous frame, blended for motion blur
 // Coloured, optionally textured quads: particles, lines (world), UI (pixels).
 extern const char* const kSpriteVertex;
