@@ -207,10 +207,8 @@ void Renderer::render() {
     backend_->endFrame();
 }
 
-// A view on the screen that a later one paints over whole, clearing its colour across it (the
-// kill shot's camera over the player's), shows nothing: it is collected, so its objects' hooks
-// run as for any view, but not drawn.
-bool Renderer::hiddenByLater(std::size_t i, std::size_t count) const {
+// Whether a later view on the screen clears its colour over the whole of view i's.
+bool Renderer::coveredByLater(std::size_t i, std::size_t count) const {
     const CameraPass& pass = passes_[i];
     if (pass.target) return false;
     for (std::size_t j = i + 1; j < count; ++j) {
@@ -224,6 +222,23 @@ bool Renderer::hiddenByLater(std::size_t i, std::size_t count) const {
             return true;
     }
     return false;
+}
+
+// A view that a later one paints over whole (the kill shot's camera over the player's) shows
+// nothing: it is collected, so its objects' hooks run as for any view, but not drawn. Unless a
+// view that is drawn samples the shadow map it draws (the views after it that share a map, up to
+// the next view that draws its own).
+bool Renderer::hiddenByLater(std::size_t i, std::size_t count) const {
+    if (!coveredByLater(i, count)) return false;
+    if (!passes_[i].shadows || passes_[i].sharesShadowMap) return true;
+    for (std::size_t k = i + 1; k < count; ++k) {
+        if (!passes_[k].sharesShadowMap) {
+            if (passes_[k].shadows) break;
+            continue;
+        }
+        if (!coveredByLater(k, count)) return false;
+    }
+    return true;
 }
 
 void Renderer::drawSceneFade() {

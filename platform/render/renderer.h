@@ -81,6 +81,7 @@ private:
     void collect();
     void drawFrameTimeOverlay();
     void drawNotice();
+    bool coveredByLater(std::size_t pass, std::size_t passes) const;
     bool hiddenByLater(std::size_t pass, std::size_t passes) const;
     void drawSceneFade();
     // Fills passes_[index] with what the camera sees; render() draws the passes once all are in.

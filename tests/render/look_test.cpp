@@ -219,7 +219,8 @@ struct CullCount : Component {
 
 // A later view that clears its colour over the whole of an earlier one (the kill shot's camera
 // over the player's and the gun's) hides it: the earlier view is collected but not drawn. One that
-// clears only depth, covers a part, or draws into a picture leaves it drawn.
+// clears only depth, covers a part, or draws into a picture leaves it drawn, and so does one from
+// the same place, which samples the shadow map the earlier view draws.
 TEST(Overdraw, AViewALaterOneClearsOverWholeIsNotDrawn) {
     struct Case {
         const char* what;
@@ -227,15 +228,18 @@ TEST(Overdraw, AViewALaterOneClearsOverWholeIsNotDrawn) {
         ViewportRect rect;
         bool target;
         std::size_t drawn;  // views drawn: the later one alone, or both
+        Vec3 at{0, 1.7f, 5};
     };
-    for (const Case& c : {Case{"sky over the whole", CameraClearFlags::Skybox, {0, 0, 1, 1}, false, 1},
-                          Case{"colour over the whole", CameraClearFlags::SolidColor, {0, 0, 1, 1}, false, 1},
-                          Case{"depth only", CameraClearFlags::Depth, {0, 0, 1, 1}, false, 2},
+    const ViewportRect whole{0, 0, 1, 1};
+    for (const Case& c : {Case{"sky over the whole", CameraClearFlags::Skybox, whole, false, 1},
+                          Case{"colour over the whole", CameraClearFlags::SolidColor, whole, false, 1},
+                          Case{"depth only", CameraClearFlags::Depth, whole, false, 2},
                           Case{"a corner", CameraClearFlags::Skybox, {0.5f, 0.5f, 0.5f, 0.5f}, false, 2},
-                          Case{"a picture", CameraClearFlags::Skybox, {0, 0, 1, 1}, true, 2}}) {
+                          Case{"a picture", CameraClearFlags::Skybox, whole, true, 2},
+                          Case{"the same place", CameraClearFlags::Skybox, whole, false, 2, {0, 1.7f, 0}}}) {
         SCOPED_TRACE(c.what);
         SunlitScene s;
-        Camera& later = s.camera("Later", {0, 1.7f, 5});
+        Camera& later = s.camera("Later", c.at);
         later.depth = 1;
         later.clearFlags = c.clear;
         later.rect = c.rect;
@@ -246,6 +250,7 @@ TEST(Overdraw, AViewALaterOneClearsOverWholeIsNotDrawn) {
         const auto& passes = s.backend->lastPasses();
         ASSERT_EQ(passes.size(), c.drawn);
         EXPECT_EQ(passes.back().camera, &later);
+        if (c.drawn == 2 && !c.target) EXPECT_EQ(passes.back().sharesShadowMap, c.at == s.eye->transform().position());
         EXPECT_EQ(hooks, 1) << "the hidden view is still collected";
     }
 }
