@@ -299,7 +299,7 @@ public:
             historyValid_ = false;
         }
         composed_ = fw != w || fh != h || quality_.fxaa;
-        window_w_ = w, window_h_ = h;
+        windowWidth_ = w, windowHeight_ = h;
         resolved_ = !composed_;
         viewScale_ = float(fw) / float(w);
         auto* t = static_cast<GlTarget*>(frame_->gpu.get());
@@ -382,7 +382,6 @@ public:
 
     void drawUi(const UiDrawList& list) override {
         resolve();
-        if (&list != &lastUi_) lastUi_ = list;
         if (list.quads.empty()) return;
         stats_.uiQuads += long(list.quads.size());
         Surface t = finalSurface();
@@ -459,7 +458,7 @@ public:
         framesShown_ = true;
     }
 
-    bool screenshot(const std::string& path, std::string* error) override {
+    bool screenshot(const std::string& path, const UiDrawList& ui, std::string* error) override {
         if (!frame_ || !framesShown_) {
             if (error) *error = "no frame drawn yet for " + path;
             return false;
@@ -467,11 +466,11 @@ public:
         // A frame composed on the window is gone once shown: it is composed again, the same way
         // from the same view and UI, on a picture of the window's size that is then read.
         if (composed_) {
-            capture_ = std::make_unique<RenderTexture>(window_w_, window_h_, 0);
+            capture_ = std::make_unique<RenderTexture>(windowWidth_, windowHeight_, 0);
             targetOf(*capture_, alive_);
             const long quads = stats_.uiQuads;
             resolved_ = false;
-            drawUi(lastUi_);
+            drawUi(ui);
             stats_.uiQuads = quads;
         }
         Surface t = finalSurface();
@@ -626,8 +625,7 @@ private:
         if (&p == &depth_) p.set("uShadowMatrix", Mat4(1.0f));
         if (!lit) return;
         p.set("uAmbient", toLinear(pass.settings.ambientLight));
-        const float sunLength = glm::length(pass.sun.direction);
-        p.set("uSunDirection", sunLength > 0 ? pass.sun.direction / sunLength : Vec3(0, -1, 0));
+        p.set("uSunDirection", normalized(pass.sun.direction));
         p.set("uSunColor", toLinear(pass.sun.color) * pass.sun.intensity);
         // Into the map's 0..1 cube from its clip space.
         Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
@@ -654,8 +652,7 @@ private:
             auto& l = pass.lights[j];
             pos[n] = Vec4(l.position, std::max(l.range, 1e-3f));
             col[n] = Vec4(toLinear(l.color), 1) * l.intensity;
-            const float along = glm::length(l.direction);
-            spot[n] = Vec4(along > 0 ? l.direction / along : Vec3(0, 0, 1),
+            spot[n] = Vec4(normalized(l.direction),
                            l.type == LightType::Spot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f);
             ++n;
         }
@@ -1102,11 +1099,10 @@ private:
     // window at the end.
     Surface finalSurface() const {
         if (capture_) return surfaceOf(*capture_);
-        if (composed_) return {0, window_w_, window_h_};
+        if (composed_) return {0, windowWidth_, windowHeight_};
         return surfaceOf(*frame_);
     }
 
-    // Puts the finished 3D view on the window-sized target: smoothed, or only scaled.
     // The finished 3D view onto the window (or a screenshot's picture): smoothed (FXAA) at the
     // view's own size, then scaled up to the window's. Smoothing before scaling works on the view's own
     // pixels and costs a pass over fewer of them.
@@ -1211,10 +1207,10 @@ private:
     std::optional<std::uint64_t> stillKey_;  // what `stillShadow_` holds
     long stillShadowPass_ = -1;              // the frame whose first map used `stillShadow_`
     bool composed_ = false;  // the view is scaled or smoothed onto the window, and the UI drawn there
-    int window_w_ = 0, window_h_ = 0;
-    UiDrawList lastUi_;  // the UI last drawn, for a screenshot that composes the frame again
-    std::unique_ptr<RenderTexture> capture_;   // the window-sized picture a screenshot reads
-    std::unique_ptr<RenderTexture> smoothed_;  // the view smoothed at its own size, with the edge marks in depth
+    int windowWidth_ = 0, windowHeight_ = 0;
+    std::unique_ptr<RenderTexture> capture_;  // the window-sized picture a screenshot reads
+    std::unique_ptr<RenderTexture>
+        smoothed_;  // the view smoothed at its own size, with the edge marks in depth
     float viewScale_ = 1;
     bool resolved_ = true;
     std::unique_ptr<RenderTexture> shadowTarget_;

@@ -12,7 +12,7 @@ void NullRenderBackend::renderPass(const CameraPass& pass) {
     if (keepPasses) passes_.push_back(pass);
 }
 
-bool NullRenderBackend::screenshot(const std::string& path, std::string* error) {
+bool NullRenderBackend::screenshot(const std::string& path, const UiDrawList&, std::string* error) {
     if (error) *error = "no window to read a screenshot from (headless) for " + path;
     return false;
 }

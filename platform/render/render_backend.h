@@ -123,8 +123,9 @@ public:
     virtual void renderPass(const CameraPass& pass) = 0;
     virtual void drawUi(const UiDrawList& list) {}
     virtual void endFrame() {}
-    // Writes the last finished frame as a PNG; false with `error` filled when it cannot.
-    virtual bool screenshot(const std::string& path, std::string* error) = 0;
+    // Writes the last finished frame, whose UI was `ui`, as a PNG; false with `error` filled when
+    // it cannot.
+    virtual bool screenshot(const std::string& path, const UiDrawList& ui, std::string* error) = 0;
     const FrameStats& stats() const { return stats_; }
 
 protected:
@@ -145,7 +146,7 @@ public:
     }
     void renderPass(const CameraPass& pass) override;
     void drawUi(const UiDrawList& list) override { stats_.uiQuads += static_cast<long>(list.quads.size()); }
-    bool screenshot(const std::string& path, std::string* error) override;
+    bool screenshot(const std::string& path, const UiDrawList& ui, std::string* error) override;
     // Tests ask for a copy of each pass of the last frame.
     bool keepPasses = false;
     const std::vector<CameraPass>& lastPasses() const { return passes_; }

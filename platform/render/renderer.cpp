@@ -82,7 +82,7 @@ void Renderer::beginFrame() {
 
 bool Renderer::screenshot(const std::string& path, std::string* error) {
     std::string why;
-    if (backend_->screenshot(path, &why)) return true;
+    if (backend_->screenshot(path, ui_, &why)) return true;
     if (error)
         *error = why;
     else
