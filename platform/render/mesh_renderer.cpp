@@ -24,11 +24,18 @@ std::string MeshRenderer::assetProblem() const {
 void MeshRenderer::setBakedParts(std::vector<std::shared_ptr<const Mesh>> parts) {
     if (!model()) return;
     baked_ = std::move(parts);
+    still_ = !baked_.empty();
+}
+
+bool MeshRenderer::markStill() {
+    if (!model()) return false;
+    return still_ = true;
 }
 
 const Model* MeshRenderer::model() {
     if (resolved_ != mesh || (!model_ && !reported_)) {
         baked_.clear();
+        still_ = false;
         resolved_ = mesh;
         reported_ = false;
         std::string error;

@@ -35,8 +35,11 @@ public:
     // Meshes of this renderer's own for some of its model's parts (baked light, static_occlusion.h),
     // by part index; null entries keep the model's mesh. They go when the mesh name changes.
     void setBakedParts(std::vector<std::shared_ptr<const Mesh>> parts);
-    // Baked: part of a level's geometry that nothing moves or removes but a change of level.
-    bool still() const { return !baked_.empty(); }
+    // Still with no baked parts (far scenery); false without a model.
+    bool markStill();
+    // Baked or marked: part of a level's geometry that nothing moves or removes but a change of
+    // level. It goes with the baked parts when the mesh name changes.
+    bool still() const { return still_; }
     // The material part i draws with: this renderer's list (its last entry for parts past its end)
     // before the part's own; null when neither names one.
     const Material* partMaterial(std::size_t i) {
@@ -52,6 +55,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<const Mesh>> baked_;
+    bool still_ = false;
     std::string resolved_;
     const Model* model_ = nullptr;
     bool reported_ = false;

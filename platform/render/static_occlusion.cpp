@@ -273,6 +273,11 @@ bool solid(const Material* m) {
 OcclusionBakeReport bakeStaticOcclusion(GameObject& root, const OcclusionBake& settings) {
     std::vector<MeshRenderer*> renderers;
     collectStill(root, renderers);
+    if (!settings.shade) {
+        OcclusionBakeReport report;
+        for (MeshRenderer* r : renderers) report.renderers += r->markStill() ? 1 : 0;
+        return report;
+    }
     struct PartRef {
         MeshRenderer* renderer;
         std::size_t part;
@@ -337,8 +342,15 @@ void StaticOcclusion::onEnable() {
     if (!renderer || !renderer->backend().windowed()) return;
     baked_ = true;
     auto begun = std::chrono::steady_clock::now();
-    OcclusionBakeReport r = bakeStaticOcclusion(gameObject());
+    OcclusionBake settings;
+    settings.shade = shade;
+    OcclusionBakeReport r = bakeStaticOcclusion(gameObject(), settings);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun).count();
+    if (!shade) {
+        engine().log("render: kept still for " + gameObject().path() + ": " + std::to_string(r.renderers) +
+                     " renderers");
+        return;
+    }
     engine().log("render: shade baked for " + gameObject().path() + ": " + std::to_string(r.renderers) +
                  " renderers, " + std::to_string(r.vertices) + " vertices, " + std::to_string(ms) + " ms");
 }

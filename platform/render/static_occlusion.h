@@ -7,6 +7,11 @@
 // renderer below it that stays where it is: an object with a behaviour or a rigidbody of its own
 // (a barrel that blows up, a pickup, a crate that falls) may move or vanish, so it and everything
 // under it neither darkens nor is darkened.
+//
+// Far scenery (a level's skyline) takes `shade` off: its renderers are only marked still, so that
+// the sun's shadow map keeps their depth, with nothing baked. Its shade would not be told at that
+// distance, and the baked meshes, with their grid of vertices, would cost more to draw than it
+// shows.
 #include <cstddef>
 
 #include "platform/core/behaviour.h"
@@ -22,10 +27,11 @@ struct OcclusionBake {
     // is kept). A twentieth of the sky's light cannot be told on screen; each vertex costs a frame.
     float tolerance = 0.05f;
     float strength = 1;   // 1: a vertex that sees nothing of the sky goes black
+    bool shade = true;    // false: the still renderers are marked still, with no shade baked
 };
 
 struct OcclusionBakeReport {
-    std::size_t renderers = 0;  // renderers that were given baked parts
+    std::size_t renderers = 0;  // renderers that were given baked parts (or only marked still)
     std::size_t vertices = 0;   // vertices that were baked
 };
 
@@ -36,7 +42,9 @@ OcclusionBakeReport bakeStaticOcclusion(GameObject& root, const OcclusionBake& s
 
 class StaticOcclusion : public Component {
 public:
-    static void reflect(Reflect<StaticOcclusion>& r) {}
+    bool shade = true;  // false: only keeps the renderers' shadow depth (far scenery)
+
+    static void reflect(Reflect<StaticOcclusion>& r) { r.field("shade", &StaticOcclusion::shade); }
 
     // Bakes the first time the geometry is shown, when something will draw it: a headless run has
     // no use for the light.

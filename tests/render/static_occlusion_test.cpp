@@ -128,6 +128,28 @@ TEST(StaticOcclusion, WhatMayMoveNeitherShadesNorIsShaded) {
     EXPECT_EQ(lid.partMesh(0), MeshLibrary::global().primitive("Cube"));
 }
 
+// Far scenery is only marked still: its shadow depth is kept, and it draws its own meshes, unshaded.
+// A renderer that may move stays free, and one given another mesh is no longer still.
+TEST(StaticOcclusion, WithoutShadeStillRenderersAreMarkedAndKeepTheirMeshes) {
+    Yard y;
+    MeshRenderer& house = y.box("House", {3, 2, 0}, {4, 4, 4});
+    MeshRenderer& crate = y.box("Crate", {-2, 0.5f, 0}, {1, 1, 1});
+    crate.gameObject().add<Mover>();
+    OcclusionBake settings;
+    settings.shade = false;
+    OcclusionBakeReport report = bakeStaticOcclusion(y.root, settings);
+    EXPECT_EQ(report.renderers, 2u);
+    EXPECT_EQ(report.vertices, 0u);
+    for (MeshRenderer* r : {&y.floor, &house}) {
+        EXPECT_TRUE(r->still()) << r->gameObject().name();
+        EXPECT_EQ(r->partMesh(0), MeshLibrary::global().primitive("Cube")) << "nothing baked";
+    }
+    EXPECT_FALSE(crate.still());
+    house.mesh = "Sphere";
+    ASSERT_NE(house.model(), nullptr);  // as the renderer finds it on the next frame
+    EXPECT_FALSE(house.still()) << "a new mesh is not the still one";
+}
+
 TEST(StaticOcclusion, HeadlessRunsDoNotBake) {
     Yard y;
     y.box("Wall", {2.25f, 1.5f, 0}, {0.5f, 3, 10});

@@ -1,6 +1,7 @@
 #pragma once
-// The whole game on a headless engine: every engine module, every game class, a fresh memory
-// store and the shipped assets. Scenario tests on the shipped scenes start from here.
+// The whole game on an engine, headless unless told otherwise: every engine module, every game
+// class, a fresh memory store and the shipped assets. Scenario tests on the shipped scenes start
+// from here.
 #include <string>
 
 #include "game/level/level_controller.h"
@@ -17,11 +18,11 @@
 
 namespace gs::test {
 
-inline void installWholeGame(Engine& e) {
+inline void installWholeGame(Engine& e, const PlatformOptions& platform = {}) {
     GameManager::resetForTests();
     registerPlatformClasses();
     registerGameClasses(Registry::global());
-    installPlatform(e);
+    installPlatform(e, platform);
     installStore(e, openMemoryStore());
     installScene(e, GS_ASSETS_DIR, true);
 }
