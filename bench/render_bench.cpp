@@ -177,7 +177,7 @@ void playLevel(benchmark::State& state, const SceneChoice& choice, int level,
     const double shown = double(std::max<long>(1, after.frames - before.frames));
     state.counters["draws"] = double(after.draws - before.draws) / shown;
     state.counters["passes"] = double(after.passes - before.passes) / shown;
-    state.counters["caster_draws"] = double(after.casterDraws - before.casterDraws) / shown;
+    state.counters["casters"] = double(after.casters - before.casters) / shown;
     state.counters["still_shadow_redraws"] = double(after.stillShadowDraws - before.stillShadowDraws) / shown;
 }
 

@@ -230,6 +230,11 @@ public:
             glDeleteVertexArrays(1, &b.vao);
             glDeleteBuffers(1, &b.vbo);
         }
+        for (auto& b : casterBuffers_) {
+            glDeleteVertexArrays(1, &b.vao);
+            glDeleteBuffers(1, &b.vbo);
+            glDeleteBuffers(1, &b.ebo);
+        }
         glDeleteTextures(1, &history_);
         for (auto& [atlas, tex] : atlasTextures_) glDeleteTextures(1, &tex);
         glDeleteTextures(1, &dummyShadow_);
@@ -289,6 +294,7 @@ public:
     void beginFrame() override {
         ++stats_.frames;
         nextSpriteBuffer_ = 0;
+        nextCasterBuffer_ = 0;
         Vec2 s = size();
         int w = std::max(1, int(s.x)), h = std::max(1, int(s.y));
         float scale = std::clamp(quality_.resolutionScale, 0.25f, 1.0f);
@@ -999,20 +1005,52 @@ private:
         glFlush();
     }
 
-    // Depth alone, through the depth program already in use, pushed back off the surfaces.
+    // Depth alone, through the depth program already in use, pushed back off the surfaces. A map's
+    // casters are hundreds of small parts (a zombie is fourteen) with a few dozen corners each, so
+    // they go as one draw: their corners are taken into the world here and sent in one buffer.
+    // Each draw costs the sending thread more than its corners do, and a browser checks every call.
     void drawCasters(const std::vector<DrawItem>& casters) {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        for (std::size_t i = 0; i < casters.size(); ++i) {
-            const DrawItem& item = casters[i];
+        std::vector<Vec3>& corners = casterCorners_;
+        std::vector<unsigned>& indices = casterIndices_;
+        corners.clear(), indices.clear();
+        for (const DrawItem& item : casters) {
             if (!item.mesh) continue;
-            ++stats_.casterDraws;
-            depth_.set("uModel", item.model);
-            GlMesh& g = meshOf(*item.mesh);
-            if (boundVao_ != g.vao) glBindVertexArray(boundVao_ = g.vao);
-            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-            if ((i + 1) % kDrawsPerFlush == 0) glFlush();
+            ++stats_.casters;
+            const auto first = unsigned(corners.size());
+            for (const Vertex& v : item.mesh->vertices)
+                corners.push_back(Vec3(item.model * Vec4(v.position, 1)));
+            for (unsigned i : item.mesh->indices) indices.push_back(first + i);
         }
+        if (indices.empty()) return;
+        if (nextCasterBuffer_ == casterBuffers_.size()) casterBuffers_.push_back(makeCasterBuffer());
+        const CasterBuffer& b = casterBuffers_[nextCasterBuffer_++];
+        depth_.set("uModel", Mat4(1.0f));
+        glBindVertexArray(boundVao_ = b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(Vec3)), corners.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(unsigned)), indices.data(),
+                     GL_STREAM_DRAW);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
         glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Positions alone; the depth program's other inputs keep their defaults.
+    struct CasterBuffer {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+    };
+    static CasterBuffer makeCasterBuffer() {
+        CasterBuffer b;
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glGenBuffers(1, &b.ebo);
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+        return b;
     }
 
     // A 1x1 map that shadows nothing, for the lit shader's shadow sampler when there is no map.
@@ -1225,6 +1263,10 @@ private:
     GLuint emptyVao_ = 0;
     std::vector<SpriteBuffer> spriteBuffers_;
     std::size_t nextSpriteBuffer_ = 0;  // the first not yet written this frame
+    std::vector<Vec3> casterCorners_;   // a shadow map's casters in the world, reused
+    std::vector<unsigned> casterIndices_;
+    std::vector<CasterBuffer> casterBuffers_;
+    std::size_t nextCasterBuffer_ = 0;  // the first not yet written this frame
     GLuint history_ = 0;
     std::map<const FontAtlas*, GLuint> atlasTextures_;
     int historyW_ = 0, historyH_ = 0;

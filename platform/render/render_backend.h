@@ -105,7 +105,7 @@ struct FrameStats {
     long particles = 0;
     long uiQuads = 0;
     long stillShadowDraws = 0;  // times the still geometry was drawn into the sun's map afresh
-    long casterDraws = 0;       // draws into shadow maps, the still geometry's included
+    long casters = 0;           // parts drawn into shadow maps (in one draw a map), the still included
 };
 
 class RenderBackend {
