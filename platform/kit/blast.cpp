@@ -91,7 +91,8 @@ int detonate(Engine& engine, const Blast& blast) {
         ++hurt;
     }
     for (auto& [p, d] : players)
-        if (damagePlayer(*p, blastFalloff(blast.damage, d, blast.radius), blast.fromMine)) ++hurt;
+        if (damagePlayer(*p, blastFalloff(blast.damage, d, blast.radius), blast.fromMine, &blast.center))
+            ++hurt;
     for (auto& [o, d] : props)
         if (damageProp(*o, blastFalloff(blast.damage, d, blast.radius), true)) ++hurt;
     for (auto& [rb, d] : bodies) {

@@ -31,9 +31,9 @@ void DamageIndicator::update() {
     FirstPersonPlayer* p = player.get();
     if (shown_.size() != arcs.size()) shown_.assign(arcs.size(), Shown{});
     if (p && !shown_.empty()) {
-        // A bite since the last frame takes the next arc in turn.
-        for (; seen_ < p->bitesTaken(); ++seen_) {
-            shown_[next_] = Shown{p->lastBiteFrom(), time().time};
+        // A blow since the last frame takes the next arc in turn.
+        for (; seen_ < p->blowsTaken(); ++seen_) {
+            shown_[next_] = Shown{p->lastBlowFrom(), time().time};
             next_ = (next_ + 1) % shown_.size();
         }
     }

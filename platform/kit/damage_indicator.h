@@ -1,7 +1,7 @@
 #pragma once
-// Where a bite came from: a red arc round the middle of the screen on the biter's side (ahead at
-// the top, behind at the bottom), turning with the view while it fades, so a player bitten from
-// behind knows which way to spin. Each arc serves one bite; a new bite takes the oldest arc.
+// Where a bite or a blast came from: a red arc round the middle of the screen on its side (ahead
+// at the top, behind at the bottom), turning with the view while it fades, so a player bitten
+// from behind knows which way to spin. Each arc serves one blow; a new one takes the oldest arc.
 #include <vector>
 
 #include "platform/core/behaviour.h"

@@ -20,14 +20,15 @@ GameObject* playerRootOf(GameObject& object) {
     return nullptr;
 }
 
-bool damagePlayer(GameObject& target, float amount, bool fromMine) {
+bool damagePlayer(GameObject& target, float amount, bool fromMine, const Vec3* from) {
     for (GameObject* o = &target; o; o = o->parent()) {
-        if (auto* r = receiverOn(*o)) {
-            r->takeDamage(amount, fromMine);
-            return true;
-        }
-        if (auto* p = o->get<FirstPersonPlayer>()) {
-            p->applyDamage(amount, fromMine);
+        DamageReceiver* r = receiverOn(*o);
+        if (!r) r = o->get<FirstPersonPlayer>();
+        if (r) {
+            if (from)
+                r->takeDamageFrom(amount, fromMine, *from);
+            else
+                r->takeDamage(amount, fromMine);
             return true;
         }
         // A player class of the game's own, reached through its registered operation.

@@ -234,12 +234,8 @@ void EnemyAgent::bite(GameObject& player) {
     if (!biteSound) biteSound = kitClip(engine(), "zombie_bite");
     playOnObject(gameObject(), biteSound);
     // The player's HUD points back at the biter.
-    if (GameObject* root = playerRootOf(player))
-        if (auto* fps = root->get<FirstPersonPlayer>(); fps && fps->enabled()) {
-            fps->applyDamageFrom(attackDamage, transform().position());
-            return;
-        }
-    damagePlayer(player, attackDamage, false);
+    const Vec3 from = transform().position();
+    damagePlayer(player, attackDamage, false, &from);
 }
 
 void EnemyAgent::writeAnimator() {

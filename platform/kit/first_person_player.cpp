@@ -148,12 +148,12 @@ void FirstPersonPlayer::applyDamage(float amount, bool fromMine) {
     if (hitPoints < 1) die(fromMine);
 }
 
-void FirstPersonPlayer::applyDamageFrom(float amount, Vec3 from) {
+void FirstPersonPlayer::applyDamageFrom(float amount, Vec3 from, bool fromMine) {
     const float before = hitPoints;
-    applyDamage(amount, false);
+    applyDamage(amount, fromMine);
     if (hitPoints < before) {
-        ++bites_;
-        lastBiteFrom_ = from;
+        ++blows_;
+        lastBlowFrom_ = from;
     }
 }
 

@@ -68,11 +68,15 @@ public:
     // Damage from zombies, blasts and mines; a killing blow from a mine fails the level as such.
     void applyDamage(float amount, bool fromMine = false);
     void takeDamage(float amount, bool fromMine) override { applyDamage(amount, fromMine); }
+    void takeDamageFrom(float amount, bool fromMine, Vec3 from) override {
+        applyDamageFrom(amount, from, fromMine);
+    }
     void damageFromEvent(float amount) { applyDamage(amount, false); }  // "ApplyDamage" by name
-    // A bite from something standing at `from` (world space): the HUD shows where it came from.
-    void applyDamageFrom(float amount, Vec3 from);
-    int bitesTaken() const { return bites_; }
-    Vec3 lastBiteFrom() const { return lastBiteFrom_; }
+    // A blow from something at `from` (world space: a biter, a blast's centre): the HUD shows
+    // where it came from.
+    void applyDamageFrom(float amount, Vec3 from, bool fromMine = false);
+    int blowsTaken() const { return blows_; }
+    Vec3 lastBlowFrom() const { return lastBlowFrom_; }
     void heal(float amount);
     void revive();
     void victory();
@@ -96,8 +100,8 @@ private:
     float hitTime_ = -100;
     float damageTime_ = -100;
     float flashAlpha_ = -1;  // the flash's authored opacity, read on the first bite
-    int bites_ = 0;
-    Vec3 lastBiteFrom_{0, 0, 0};
+    int blows_ = 0;          // taken from a known place
+    Vec3 lastBlowFrom_{0, 0, 0};
     void showDamageFlash();
 };
 

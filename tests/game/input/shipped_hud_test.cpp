@@ -10,6 +10,7 @@
 #include "game/level/level_controller.h"
 #include "game/weapons/weapon_behavior.h"
 #include "platform/input/virtual_controls.h"
+#include "platform/kit/blast.h"
 #include "platform/kit/crosshair.h"
 #include "platform/kit/damage_indicator.h"
 #include "platform/kit/enemy_agent.h"
@@ -184,8 +185,9 @@ TEST_P(PlayHud, TheCrosshairOpensWithTheGunsScatterAndHidesWhenAimed) {
 }
 
 // A zombie that bites from behind lights the arc at the bottom of the screen, from the right on
-// the right, from the left on the left; the arc turns when the player does and fades.
-TEST_P(PlayHud, ABiteLightsTheArcOnTheBitersSideAndItFades) {
+// the right, from the left on the left, and so does a blast (a mine's, a gas cylinder's); the arc
+// turns when the player does and fades.
+TEST_P(PlayHud, ABiteOrABlastLightsTheArcOnItsSideAndItFades) {
     Hud h(GetParam());
     ASSERT_TRUE(h.level && h.player);
     auto* indicator = h.find("Canvas/HUD/DamageDirection")->get<DamageIndicator>();
@@ -215,25 +217,38 @@ TEST_P(PlayHud, ABiteLightsTheArcOnTheBitersSideAndItFades) {
         const char* side;
         Vec3 offset;  // in the view's frame: x right, z ahead
         float turn;
-    } cases[] = {{"behind", {0, 0, -1.2f}, 0.5f}, {"right", {1.2f, 0, 0}, 0.25f}, {"left", {-1.2f, 0, 0}, 0.75f}};
+        bool blast = false;  // a mine goes off there instead of a zombie biting
+    } cases[] = {{"behind", {0, 0, -1.2f}, 0.5f},
+                 {"right", {1.2f, 0, 0}, 0.25f},
+                 {"left", {-1.2f, 0, 0}, 0.75f},
+                 {"a blast on the right", {3, 0, 0}, 0.25f, true},
+                 {"a blast behind", {0, 0, -3}, 0.5f, true}};
     for (const Case& c : cases) {
         h.fx.stepSeconds(indicator->fadeTime + 0.1f);
-        ASSERT_EQ(arcAt(), -1.0f) << "no arc before the bite " << c.side;
+        ASSERT_EQ(arcAt(), -1.0f) << "no arc before the blow " << c.side;
         const Transform& eye = view->transform();
         Vec3 at = eye.position() + eye.transformDirection(c.offset);
         at.y = h.player->transform().position().y;
-        biter->transform().setPosition(at);
-        biter->setActive(true);
-        const int before = h.player->bitesTaken();
-        for (int i = 0; i < 60 * 5 && h.player->bitesTaken() == before; ++i) {
-            biter->transform().setPosition(at);  // it stays where the case puts it
-            h.fx.stepFrames(1);
+        const int before = h.player->blowsTaken();
+        if (c.blast) {
+            Blast mine;
+            mine.center = at;
+            mine.damage = 20;
+            mine.fromPlayer = false, mine.fromMine = true;
+            ASSERT_GT(detonate(h.e, mine), 0) << c.side;
+        } else {
+            biter->transform().setPosition(at);
+            biter->setActive(true);
+            for (int i = 0; i < 60 * 5 && h.player->blowsTaken() == before; ++i) {
+                biter->transform().setPosition(at);  // it stays where the case puts it
+                h.fx.stepFrames(1);
+            }
+            biter->setActive(false);
         }
-        ASSERT_GT(h.player->bitesTaken(), before) << "the zombie " << c.side << " bites";
-        biter->setActive(false);
+        ASSERT_GT(h.player->blowsTaken(), before) << "the player is hurt from " << c.side;
         h.fx.stepFrames(1);
         const float lit = arcAt();
-        EXPECT_LT(turnsApart(lit, c.turn), 0.04f) << "bitten from " << c.side << ", the arc is at " << lit;
+        EXPECT_LT(turnsApart(lit, c.turn), 0.04f) << "hurt from " << c.side << ", the arc is at " << lit;
     }
 
     // The arc keeps pointing at the biter's spot as the view turns half round.
