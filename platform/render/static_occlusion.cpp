@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -346,13 +347,10 @@ void StaticOcclusion::onEnable() {
     settings.shade = shade;
     OcclusionBakeReport r = bakeStaticOcclusion(gameObject(), settings);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun).count();
-    if (!shade) {
-        engine().log("render: kept still for " + gameObject().path() + ": " + std::to_string(r.renderers) +
-                     " renderers");
-        return;
-    }
-    engine().log("render: shade baked for " + gameObject().path() + ": " + std::to_string(r.renderers) +
-                 " renderers, " + std::to_string(r.vertices) + " vertices, " + std::to_string(ms) + " ms");
+    std::string line = (shade ? "render: shade baked for " : "render: kept still for ") + gameObject().path() +
+                       ": " + std::to_string(r.renderers) + " renderers";
+    if (shade) line += ", " + std::to_string(r.vertices) + " vertices, " + std::to_string(ms) + " ms";
+    engine().log(line);
 }
 
 }  // namespace gs
