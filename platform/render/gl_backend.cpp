@@ -9,6 +9,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -122,11 +123,12 @@ using ContextLife = std::shared_ptr<bool>;
 
 struct GlMesh : Mesh::GpuHandle {
     ContextLife alive;
-    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLuint vao = 0, vbo = 0, ebo = 0, parts = 0;
     GLsizei count = 0;
     ~GlMesh() override {
         if (!*alive) return;
         glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &parts);
         glDeleteBuffers(1, &ebo);
         glDeleteVertexArrays(1, &vao);
     }
@@ -242,7 +244,8 @@ public:
         smoothed_.reset();
         shadowTarget_.reset();
         stillShadowTarget_.reset();
-        for (Program* p : {&unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_, &fxaaMark_, &fxaa_})
+        for (Program* p :
+             {&unlit_, &rain_, &depth_, &depthParts_, &sky_, &copy_, &sprite_, &fxaaMark_, &fxaa_})
             glDeleteProgram(p->id);
         for (auto* cache : {&lit_, &sprites_, &skies_})
             for (auto& [key, p] : *cache) glDeleteProgram(p.id);
@@ -259,6 +262,7 @@ public:
         for (Build b : {Build{&unlit_, glsl::kMeshVertex, glsl::kUnlitFragment, "Unlit"},
                         Build{&rain_, glsl::kRainVertex, glsl::kRainFragment, "Rain"},
                         Build{&depth_, glsl::kMeshVertex, glsl::kDepthFragment, "DepthOnly"},
+                        Build{&depthParts_, glsl::kPartsVertex, glsl::kDepthFragment, "DepthOnly batch"},
                         Build{&sky_, glsl::kSkyVertex, glsl::kSkyFragment, "Sky"},
                         Build{&copy_, glsl::kScreenVertex, glsl::kCopyFragment, "Copy"},
                         Build{&sprite_, glsl::kSpriteVertex, glsl::kSpriteFragment, "Sprite"},
@@ -271,7 +275,7 @@ public:
             }
         }
         // The commonest variant of the lit shader now, so that a fault in it shows at start.
-        if (!litProgram(4, true, false, true, 0, error)) return false;
+        if (!litProgram(4, true, false, true, 0, false, error)) return false;
         if (&spriteProgram(2, 0, false, error) == &sprite_) return false;
         glGenVertexArrays(1, &emptyVao_);
         start_ = std::chrono::steady_clock::now();
@@ -518,6 +522,14 @@ private:
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, occlusion)));
+        if (!m.part.empty()) {
+            glGenBuffers(1, &g->parts);
+            glBindBuffer(GL_ARRAY_BUFFER, g->parts);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.part.size() * sizeof(float)), m.part.data(),
+                         GL_STATIC_DRAW);
+            glEnableVertexAttribArray(4);
+            glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+        }
         glBindVertexArray(0);
         g->count = GLsizei(m.indices.size());
         boundVao_ = 0;
@@ -528,21 +540,23 @@ private:
 
     // The lit shader built for its shadow filter (none, 4 or 9 taps, as the shader has them),
     // whether the part has a colour map and a normal map, whether a sun or moon lights the scene,
-    // and how many local lights reach the part (a loop of a known length reads each light's
-    // values directly, where one of a uniform length has every pixel look them up). Compiled the
-    // first time a draw needs it; null (and `error` says why) if it does not build.
+    // how many local lights reach the part (a loop of a known length reads each light's values
+    // directly, where one of a uniform length has every pixel look them up), and whether it draws
+    // a batch of parts. Compiled the first time a draw needs it; null (and `error` says why) if it
+    // does not build.
     Program* litProgram(int shadowTaps, bool texture, bool normalMap, bool sun, int lights,
-                        std::string* error = nullptr) {
+                        bool batch = false, std::string* error = nullptr) {
         const int taps = shadowTaps <= 0 ? 0 : shadowTaps < 4 ? 1 : shadowTaps < 9 ? 4 : 9;
         lights = std::clamp(lights, 0, int(kLightsPerDraw));
-        const int key = (((taps * 2 + texture) * 2 + normalMap) * 2 + sun) * 8 + lights;
-        Program* p = variant(lit_, key, glsl::kMeshVertex, glsl::kStandardFragment, "Standard",
+        const int key = ((((taps * 2 + texture) * 2 + normalMap) * 2 + sun) * 8 + lights) * 2 + batch;
+        Program* p = variant(lit_, key, batch ? glsl::kPartsVertex : glsl::kMeshVertex,
+                             glsl::kStandardFragment, "Standard",
                              {{"uShadowTaps", taps},
                               {"uHasTexture", texture},
                               {"uHasNormalMap", normalMap},
                               {"uHasSun", sun},
                               {"uLightCount", lights}},
-                             error);
+                             error, batch ? GS_PARTS_GLSL : "");
         if (p) p->lit = true;
         return p;
     }
@@ -569,12 +583,14 @@ private:
 
     // A shader's variant with some of its switches made constants (withConstants), from `cache` or
     // compiled now. Null, and `error` says why, if it does not build; it is not tried again.
+    // `defines` go at the head of the fragment shader, after its version.
     Program* variant(std::map<int, Program>& cache, int key, const char* vertex, const char* fragment,
                      const char* name, std::initializer_list<std::pair<const char*, int>> constants,
-                     std::string* error = nullptr) {
+                     std::string* error = nullptr, const char* defines = "") {
         if (auto it = cache.find(key); it != cache.end()) return it->second.id ? &it->second : nullptr;
         Program& p = cache[key];
         std::string fs = withConstants(fragment, constants);
+        fs.insert(std::strlen(GS_GLSL_VERSION), defines);
         std::string why;
         if (!link(p, vertex, fs.c_str(), &why)) {
             if (error) *error = std::string("shader ") + name + ": " + why;
@@ -607,7 +623,7 @@ private:
                         GLuint& normal) {
         image = normal = 0;
         const std::string& shader = item.shader;
-        if (depthOnly || shader == "DepthOnly") return depth_;
+        if (depthOnly || shader == "DepthOnly") return item.poseCount ? depthParts_ : depth_;
         if (shader == "Rain") return rain_;
         if (shader != "Standard") return unlit_;  // "Unlit", "Particle", "Additive", "UI" and unknown names
         const Material& m = *item.material;
@@ -616,8 +632,10 @@ private:
             normal = imageOf(*t, false);
         int taps = shadowsOn_ ? pass.quality.shadowTaps : 0;
         // A variant that would not build falls back to the plain colour.
-        Program* p = litProgram(taps, image != 0, normal != 0, pass.hasSun, std::popcount(item.lights));
-        return p ? *p : unlit_;
+        Program* p = litProgram(taps, image != 0, normal != 0, pass.hasSun, std::popcount(item.lights),
+                                item.poseCount > 0);
+        // A batch is only drawn lit (or into depth): the unlit shader has no parts.
+        return p ? *p : item.poseCount ? depthParts_ : unlit_;
     }
 
     void setCommon(Program& p, const CameraPass& pass, const Mat4& viewProjection) {
@@ -667,6 +685,26 @@ private:
         glUniform4fv(p.loc("uLightSpot"), GLsizei(kLightsPerDraw), &spot[0][0]);
     }
 
+    // A batch's part matrices, their normals' and their colours (the material's paint `paint`
+    // times each part's tint, linear).
+    void setPoses(Program& p, const CameraPass& pass, const DrawItem& item, Color paint) {
+        const std::size_t n = std::min<std::size_t>(item.poseCount, kPartsPerBatch);
+        Mat4 models[kPartsPerBatch];
+        glm::mat3 normals[kPartsPerBatch];
+        Vec4 colors[kPartsPerBatch];
+        for (std::size_t i = 0; i < n; ++i) {
+            const PartPose& pose = pass.poses[item.firstPose + i];
+            models[i] = pose.model;
+            normals[i] = glm::transpose(glm::inverse(glm::mat3(pose.model)));
+            const Color t = pose.tint;
+            colors[i] = Vec4(toLinear(paint.r * t.r), toLinear(paint.g * t.g), toLinear(paint.b * t.b),
+                             paint.a * t.a);
+        }
+        glUniformMatrix4fv(p.loc("uParts"), GLsizei(n), GL_FALSE, &models[0][0][0]);
+        glUniformMatrix3fv(p.loc("uPartNormals"), GLsizei(n), GL_FALSE, &normals[0][0][0]);
+        if (p.lit) glUniform4fv(p.loc("uPartColors"), GLsizei(n), &colors[0][0]);
+    }
+
     void drawItem(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection, bool depthOnly) {
         if (!item.mesh || !item.material) return;
         ++stats_.draws;
@@ -683,10 +721,18 @@ private:
         }
         const Material& m = *item.material;
         Color c = m.paintColor();
-        c = {c.r * item.tint.r, c.g * item.tint.g, c.b * item.tint.b, c.a * item.tint.a};
-        p.set("uModel", item.model);
-        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(p.loc("uNormalMatrix"), 1, GL_FALSE, &normal[0][0]);
+        const Mat4* model = &item.model;
+        if (item.poseCount) {
+            // A batch's parts share the material; each brings its place and its own colour.
+            setPoses(p, pass, item, c);
+            model = &pass.poses[item.firstPose].model;
+            c = {1, 1, 1, 1};
+        } else {
+            c = {c.r * item.tint.r, c.g * item.tint.g, c.b * item.tint.b, c.a * item.tint.a};
+            p.set("uModel", item.model);
+            glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glUniformMatrix3fv(p.loc("uNormalMatrix"), 1, GL_FALSE, &normal[0][0]);
+        }
         p.set("uColor", c);
         if (&p == &rain_) {
             p.set("rainViewMatrix", m.getMatrix("rainViewMatrix"));
@@ -726,7 +772,8 @@ private:
         } else {
             glEnable(GL_CULL_FACE);
             // A mirrored model (negative scale) turns its triangles inside out.
-            glCullFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_FRONT : GL_BACK);
+            // (A batch's parts are all mirrored or none: see BatchedDraw.)
+            glCullFace(glm::determinant(glm::mat3(*model)) < 0 ? GL_FRONT : GL_BACK);
         }
         bool additive = m.shader == "Additive" && !depthOnly;
         if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -751,7 +798,8 @@ private:
         for (const CameraPass* later : pass.overdrawnBy) {
             depth_.set("uViewProjection", later->projection * later->view);
             for (const DrawItem& item : later->opaque) {
-                if (!item.mesh || !item.material || item.shader != "Standard") continue;
+                // (The hands and gun are no batch: one would only leave its pixels unmarked.)
+                if (!item.mesh || !item.material || item.shader != "Standard" || item.poseCount) continue;
                 depth_.set("uModel", item.model);
                 GlMesh& g = meshOf(*item.mesh);
                 if (boundVao_ != g.vao) glBindVertexArray(boundVao_ = g.vao);
@@ -1233,7 +1281,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     ContextLife alive_ = std::make_shared<bool>(true);
     std::unique_ptr<RenderTexture> frame_;
-    Program unlit_, rain_, depth_, sky_, copy_, sprite_, fxaaMark_, fxaa_;
+    Program unlit_, rain_, depth_, depthParts_, sky_, copy_, sprite_, fxaaMark_, fxaa_;
     std::map<int, Program> lit_;      // the lit shader's variants
     std::map<int, Program> sprites_;  // the sprite shader's variants by spriteKey
     std::map<int, Program> skies_;    // the sky's variants

@@ -1,14 +1,26 @@
 #include "platform/render/gl_shaders.h"
 
+#include <string>
+
 namespace gs::glsl {
 
-const char* const kMeshVertex = GS_GLSL_VERSION R"(
+// A batch (several parts drawn as one, GS_PARTS) moves each vertex by its part's matrix and
+// colours it with its part's colour; the rest of the shader is the same.
+const char* const kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in float aOcclusion;
+#ifdef GS_PARTS
+layout(location = 4) in float aPart;
+uniform mat4 uParts[GS_PARTS];
+uniform mat3 uPartNormals[GS_PARTS];
+uniform vec4 uPartColors[GS_PARTS];  // linear
+flat out vec4 vPartColor;
+#else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+#endif
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;  // world to the shadow map's 0..1 cube
 out vec3 vWorld;
@@ -24,6 +36,12 @@ flat out vec3 vWorldUp;
 out vec3 vShadow;  // in the sun's map: its projection is square on, so no divide is needed
 out float vOcclusion;
 void main() {
+#ifdef GS_PARTS
+    int part = int(aPart + 0.5);
+    mat4 uModel = uParts[part];
+    mat3 uNormalMatrix = uPartNormals[part];
+    vPartColor = uPartColors[part];
+#endif
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vOcclusion = aOcclusion;
@@ -48,6 +66,11 @@ void main() {
     gl_Position = uViewProjection * world;
 }
 )";
+const std::string kMeshVertexText = std::string(GS_GLSL_VERSION) + kMeshVertexBody;
+const std::string kPartsVertexText = std::string(GS_GLSL_VERSION) + GS_PARTS_GLSL + kMeshVertexBody;
+
+const char* const kMeshVertex = kMeshVertexText.c_str();
+const char* const kPartsVertex = kPartsVertexText.c_str();
 
 #define GS_FOG_GLSL                                                  \
     "uniform int uFog;\n"                                            \
@@ -83,6 +106,9 @@ flat in vec3 vWorldAcross;
 flat in vec3 vWorldUp;
 in vec3 vShadow;
 in float vOcclusion;
+#ifdef GS_PARTS
+flat in vec4 vPartColor;
+#endif
 uniform vec4 uColor;    // linear
 uniform vec3 uAmbient;  // linear, from the sky; the ground gives back less
 uniform int uHasSun;
@@ -134,7 +160,11 @@ void main() {
     // Planes and quads are seen from both sides: light the side that faces the eye.
     float facing = dot(n, toEye) < 0.0 ? -1.0 : 1.0;
     n *= facing;
+#ifdef GS_PARTS
+    vec4 base = uColor * vPartColor;
+#else
     vec4 base = uColor;
+#endif
     if (uHasTexture != 0) {
         vec2 uv = vec2(dot(vBox, vAcross), dot(vBox, vUp)) * uTiling;
         base *= texture(uMainTex, uv);
@@ -336,21 +366,21 @@ void main() {
 // blurred only along edges would pay for the blur on every pixel. The first pass copies each pixel
 // and marks in the depth buffer whether it is on an edge; the second is drawn only where the
 // depth test finds a mark, and blurs there.
-#define GS_FXAA_GLSL                                                                             \
-    "uniform sampler2D uSource;\n"                                                              \
-    "out vec4 fragColor;\n"                                                                     \
-    "float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n"                        \
+#define GS_FXAA_GLSL                                                                                  \
+    "uniform sampler2D uSource;\n"                                                                    \
+    "out vec4 fragColor;\n"                                                                           \
+    "float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n"                              \
     "vec3 at(ivec2 p, ivec2 last) { return texelFetch(uSource, clamp(p, ivec2(0), last), 0).rgb; }\n" \
-    "// The pixel's texel, and the lumas of its four diagonal neighbours (nw, ne, sw, se), read\n"  \
-    "// as they are: a filtered read is four on a software rasteriser.\n"                       \
-    "vec3 around(out vec4 diagonal) {\n"                                                        \
-    "    ivec2 p = ivec2(gl_FragCoord.xy);\n"                                                   \
-    "    ivec2 last = textureSize(uSource, 0) - 1;\n"                                           \
-    "    diagonal = vec4(luma(at(p + ivec2(-1, -1), last)), luma(at(p + ivec2(1, -1), last)),\n" \
-    "                    luma(at(p + ivec2(-1, 1), last)), luma(at(p + ivec2(1, 1), last)));\n" \
-    "    return at(p, last);\n"                                                                 \
-    "}\n"                                                                                       \
-    "float lowest(float lm, vec4 d) { return min(lm, min(min(d.x, d.y), min(d.z, d.w))); }\n"   \
+    "// The pixel's texel, and the lumas of its four diagonal neighbours (nw, ne, sw, se), read\n"    \
+    "// as they are: a filtered read is four on a software rasteriser.\n"                             \
+    "vec3 around(out vec4 diagonal) {\n"                                                              \
+    "    ivec2 p = ivec2(gl_FragCoord.xy);\n"                                                         \
+    "    ivec2 last = textureSize(uSource, 0) - 1;\n"                                                 \
+    "    diagonal = vec4(luma(at(p + ivec2(-1, -1), last)), luma(at(p + ivec2(1, -1), last)),\n"      \
+    "                    luma(at(p + ivec2(-1, 1), last)), luma(at(p + ivec2(1, 1), last)));\n"       \
+    "    return at(p, last);\n"                                                                       \
+    "}\n"                                                                                             \
+    "float lowest(float lm, vec4 d) { return min(lm, min(min(d.x, d.y), min(d.z, d.w))); }\n"         \
     "float highest(float lm, vec4 d) { return max(lm, max(max(d.x, d.y), max(d.z, d.w))); }\n"
 
 const char* const kFxaaMarkFragment = GS_GLSL_VERSION GS_FXAA_GLSL R"(

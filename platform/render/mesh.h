@@ -23,6 +23,8 @@ struct Mesh {
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<unsigned> indices;
+    // A batch of parts drawn as one (BatchedDraw): per vertex, the index of the part that moves it.
+    std::vector<float> part;
     Vec3 boundsCenter{0, 0, 0};
     float boundsRadius = 0;  // bounding sphere about boundsCenter, in mesh space
 

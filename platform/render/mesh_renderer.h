@@ -44,7 +44,8 @@ public:
     // before the part's own; null when neither names one.
     const Material* partMaterial(std::size_t i) {
         const Model* m = model();
-        const Material* mat = materials.empty() ? nullptr : materials[std::min(i, materials.size() - 1)].get();
+        const Material* mat =
+            materials.empty() ? nullptr : materials[std::min(i, materials.size() - 1)].get();
         return mat ? mat : (m && i < m->parts.size() ? m->parts[i].material.get() : nullptr);
     }
     const Mesh* partMesh(std::size_t i) {
@@ -59,6 +60,16 @@ private:
     std::string resolved_;
     const Model* model_ = nullptr;
     bool reported_ = false;
+};
+
+// Put `BatchedDraw` on the root of something made of many small renderers that move apart (a
+// zombie's limbs). The lit parts under it go to the GPU in a draw per material, each part moved
+// by its own matrix in the vertex shader, instead of a draw each: a draw costs the sending thread
+// far more than a part's few hundred vertices. They are culled, sized and lit as one, by the
+// bounds of them all; see-through and unlit parts draw on their own as before.
+class BatchedDraw : public Component {
+public:
+    static void reflect(Reflect<BatchedDraw>&) {}
 };
 
 }  // namespace gs

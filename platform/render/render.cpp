@@ -20,6 +20,7 @@ void registerRenderClasses() {
     auto& r = Registry::global();
     r.add<Camera>("Camera");
     r.add<MeshRenderer>("MeshRenderer");
+    r.add<BatchedDraw>("BatchedDraw");
     r.add<Light>("Light");
     r.add<LineRenderer>("LineRenderer");
     r.add<ParticleSystem>("ParticleSystem");

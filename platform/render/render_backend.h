@@ -28,7 +28,18 @@ struct DrawItem {
     float viewDepth = 0;         // distance along the view, for sorting
     std::uint32_t sequence = 0;  // order of submission, which breaks ties of depth
     std::uint8_t lights = 0;     // bits of the pass's lights that reach it (at most kLightsPerDraw)
+    // A batch: `mesh` holds several parts (Mesh::part says whose each vertex is), each moved and
+    // coloured by its entry in the pass's `poses` from `firstPose`; `model` and `tint` are unused.
+    std::uint32_t firstPose = 0, poseCount = 0;
 };
+
+// Where one part of a batch is and its colour (the material's times the part's).
+struct PartPose {
+    Mat4 model{1.0f};
+    Color tint{};
+};
+// Most parts one batch draws (the shaders' arrays are as long).
+constexpr std::size_t kPartsPerBatch = 24;
 
 // Local lights: the pass keeps the nearest few that reach into the view, and each draw is lit by
 // those of them whose reach touches it. Anything that adds a Light (a lamp, a candle, a fire, a
@@ -69,6 +80,7 @@ struct CameraPass {
     RenderTexture* target = nullptr;  // null: the screen
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;  // back to front
+    std::vector<PartPose> poses;        // of the batches among them
     std::vector<LineDraw> lines;
     std::vector<Vec3> linePoints;
     std::vector<ParticleDraw> particles;

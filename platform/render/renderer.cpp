@@ -101,6 +101,7 @@ Renderer::Kind Renderer::kindOf(const Component& c) {
                      : dynamic_cast<ParticleSystem*>(p) ? Kind::Particles
                      : dynamic_cast<Canvas*>(p)         ? Kind::Canvas
                      : dynamic_cast<Selectable*>(p)     ? Kind::Selectable
+                     : dynamic_cast<BatchedDraw*>(p)    ? Kind::Batch
                                                         : Kind::Other;
     }
     return it->second;
@@ -110,6 +111,7 @@ Renderer::Kind Renderer::kindOf(const Component& c) {
 void Renderer::collect() {
     cameras_.clear();
     renderers_.clear();
+    batchRoots_.clear();
     lines_.clear();
     particles_.clear();
     lights_.clear();
@@ -136,6 +138,9 @@ void Renderer::collect() {
                     case Kind::Camera:
                         cameras_.push_back(static_cast<Camera*>(c));
                         break;
+                    case Kind::Batch:
+                        batchRoots_.emplace(o, int(batchRoots_.size()));
+                        break;
                     case Kind::Light:
                         lights_.push_back(c);
                         break;
@@ -153,6 +158,38 @@ void Renderer::collect() {
                 }
             }
         });
+    // Each renderer's batch: the nearest object above it (or itself) with a BatchedDraw.
+    rendererBatch_.assign(renderers_.size(), -1);
+    if (!batchRoots_.empty())
+        for (std::size_t k = 0; k < renderers_.size(); ++k)
+            for (const GameObject* o = &renderers_[k]->gameObject(); o; o = o->parent())
+                if (auto it = batchRoots_.find(o); it != batchRoots_.end()) {
+                    rendererBatch_[k] = it->second;
+                    break;
+                }
+    batchMembers_.resize(batchRoots_.size());
+    // The batches' meshes are kept for the next frame; a new set of parts makes a new one, so a
+    // long game may gather many that no batch uses any more.
+    if (batchMeshes_.size() > kKeptBatchMeshes) batchMeshes_.clear();
+}
+
+// The parts' meshes as one, each vertex numbered with its part; kept while they are in use.
+const Mesh& Renderer::batchMesh(const std::vector<const Mesh*>& parts) {
+    auto [it, fresh] = batchMeshes_.try_emplace(parts);
+    if (!fresh) return *it->second;
+    auto mesh = std::make_unique<Mesh>();
+    mesh->name = "batch";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Mesh& m = *parts[i];
+        const auto base = unsigned(mesh->vertices.size());
+        mesh->vertices.insert(mesh->vertices.end(), m.vertices.begin(), m.vertices.end());
+        mesh->part.insert(mesh->part.end(), m.vertices.size(), float(i));
+        for (unsigned index : m.indices) mesh->indices.push_back(base + index);
+    }
+    mesh->twoSided = !parts.empty() && parts[0]->twoSided;
+    mesh->computeBounds();
+    it->second = std::move(mesh);
+    return *it->second;
 }
 
 void Renderer::render() {
@@ -317,6 +354,7 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
     CameraPass& pass = passes_[index];
     pass.opaque.clear();
     pass.transparent.clear();
+    pass.poses.clear();
     pass.lines.clear();
     pass.linePoints.clear();
     pass.particles.clear();
@@ -402,26 +440,22 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
     const bool depthMap = pass.target && pass.target->depthOnly();
     report.camera = &cam;
 
-    for (MeshRenderer* mr : renderers_) {
-        Ref<MeshRenderer> r(mr);
-        GameObject& o = mr->gameObject();
-        if (!layerVisible(cam.cullingMask, o.layer())) continue;
-        const Model* model = mr->model();
-        if (!model) continue;
-        auto [centre, radius] = mr->worldBounds();
-        if (!frustum.visible(centre, radius)) continue;
-        runHooks(o, &Component::onWillRenderObject);
-        if (!r || !mr->isActiveAndEnabled()) continue;
-        report.drawn.push_back(&o);
-        const Mat4& world = mr->transform().localToWorldMatrix();
-        float depth = glm::dot(centre - pass.position, forward);
-        std::uint8_t lightBits = 0;
+    // Batches (BatchedDraw) gather their lit opaque parts here, to go as a draw per material.
+    const bool batching = replacement.empty() && !depthMap;
+    batchParts_.clear();
+    auto lightsReaching = [&](Vec3 centre, float radius) {
+        std::uint8_t bits = 0;
         for (std::size_t j = 0, n = 0; j < pass.lights.size() && n < kLightsPerDraw; ++j) {
             const LightData& l = pass.lights[j];
             if (glm::length(l.position - centre) > l.range + radius) continue;
-            lightBits |= std::uint8_t(1u << j), ++n;
+            bits |= std::uint8_t(1u << j), ++n;
         }
-        const bool several = model->parts.size() > 1;
+        return bits;
+    };
+    // One renderer's parts, drawn or (`batch`) gathered. `cullParts`: each part is culled on its own.
+    auto place = [&](MeshRenderer* mr, std::uint8_t lightBits, float depth, bool cullParts, bool batch) {
+        const Model* model = mr->model();
+        const Mat4& world = mr->transform().localToWorldMatrix();
         for (std::size_t i = 0; i < model->parts.size(); ++i) {
             const ModelPart& part = model->parts[i];
             const Mat4 partWorld = world * part.local;
@@ -429,7 +463,7 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
             // only its near half, a far zombie its parts in fewer triangles.
             const Mesh* full = depthMap ? part.mesh : mr->partMesh(i);
             auto [partCentre, partRadius] = partBounds(partWorld, *full);
-            if (several && !frustum.visible(partCentre, partRadius)) continue;
+            if (cullParts && !frustum.visible(partCentre, partRadius)) continue;
             float partDepth = glm::dot(partCentre - pass.position, forward);
             float pixels = flatView                 ? partRadius * pixelsPerMetre
                            : partDepth > partRadius ? partRadius * pixelsPerMetre / partDepth
@@ -440,6 +474,12 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
             static const Material fallback("Standard");
             if (!mat) mat = &fallback;
             if (!replacement.empty() && !tag.empty() && !mat->tags.count(tag)) continue;
+            // A batch holds the library's meshes only: a renderer's own (baked) may go at any time.
+            if (batch && full == part.mesh && !mat->transparent && mat->shader == "Standard") {
+                batchParts_.push_back(
+                    {mat, glm::determinant(glm::mat3(partWorld)) < 0, mesh, partWorld, part.color});
+                continue;
+            }
             auto& list = mat->transparent && replacement.empty() ? pass.transparent : pass.opaque;
             DrawItem& item = list.emplace_back();
             item.mesh = mesh;
@@ -453,6 +493,76 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
             item.lights = lightBits;
             item.sequence = std::uint32_t(list.size() - 1);
             item.shader = replacement.empty() ? mat->shader : replacement;
+        }
+    };
+
+    for (auto& members : batchMembers_) members.clear();
+    for (std::size_t k = 0; k < renderers_.size(); ++k) {
+        MeshRenderer* mr = renderers_[k];
+        Ref<MeshRenderer> r(mr);
+        GameObject& o = mr->gameObject();
+        if (!layerVisible(cam.cullingMask, o.layer())) continue;
+        if (!mr->model()) continue;
+        if (batching && rendererBatch_[k] >= 0) {
+            batchMembers_[std::size_t(rendererBatch_[k])].push_back(mr);
+            continue;
+        }
+        auto [centre, radius] = mr->worldBounds();
+        if (!frustum.visible(centre, radius)) continue;
+        runHooks(o, &Component::onWillRenderObject);
+        if (!r || !mr->isActiveAndEnabled()) continue;
+        report.drawn.push_back(&o);
+        place(mr, lightsReaching(centre, radius), glm::dot(centre - pass.position, forward),
+              mr->model()->parts.size() > 1, false);
+    }
+    for (auto& members : batchMembers_) {
+        if (members.empty()) continue;
+        // The bounds of them all: the sphere about the middle of their centres that holds each.
+        Vec3 centre(0);
+        for (MeshRenderer* mr : members) centre += mr->worldBounds().first;
+        centre /= float(members.size());
+        float radius = 0;
+        for (MeshRenderer* mr : members) {
+            auto [c, r] = mr->worldBounds();
+            radius = std::max(radius, glm::length(c - centre) + r);
+        }
+        if (!frustum.visible(centre, radius)) continue;
+        const std::uint8_t lightBits = lightsReaching(centre, radius);
+        const float depth = glm::dot(centre - pass.position, forward);
+        const std::size_t first = batchParts_.size();
+        for (MeshRenderer* mr : members) {
+            Ref<MeshRenderer> r(mr);
+            runHooks(mr->gameObject(), &Component::onWillRenderObject);
+            if (!r || !mr->isActiveAndEnabled()) continue;
+            report.drawn.push_back(&mr->gameObject());
+            place(mr, lightBits, depth, false, true);
+        }
+        // A draw for each material (and for mirrored parts, whose triangles turn the other way),
+        // of at most kPartsPerBatch parts.
+        std::stable_sort(batchParts_.begin() + std::ptrdiff_t(first), batchParts_.end(),
+                         [](const BatchPart& a, const BatchPart& b) {
+                             return a.material != b.material ? a.material < b.material
+                                                             : a.mirrored < b.mirrored;
+                         });
+        for (std::size_t i = first; i < batchParts_.size();) {
+            std::size_t j = i;
+            batchMeshKey_.clear();
+            while (j < batchParts_.size() && j - i < kPartsPerBatch &&
+                   batchParts_[j].material == batchParts_[i].material &&
+                   batchParts_[j].mirrored == batchParts_[i].mirrored &&
+                   batchParts_[j].mesh->twoSided == batchParts_[i].mesh->twoSided)
+                batchMeshKey_.push_back(batchParts_[j++].mesh);
+            DrawItem& item = pass.opaque.emplace_back();
+            item.mesh = &batchMesh(batchMeshKey_);
+            item.material = batchParts_[i].material;
+            item.tint = Color{1, 1, 1, 1};
+            item.viewDepth = depth;
+            item.lights = lightBits;
+            item.sequence = std::uint32_t(pass.opaque.size() - 1);
+            item.shader = item.material->shader;
+            item.firstPose = std::uint32_t(pass.poses.size());
+            item.poseCount = std::uint32_t(j - i);
+            for (; i < j; ++i) pass.poses.push_back({batchParts_[i].model, batchParts_[i].tint});
         }
     }
     // Sorted in place: the sequence breaks ties so equal depths keep the order they came in.

@@ -3,6 +3,7 @@
 // components adjust it (onPreCull), culls by layer and frustum, lets each visible object's
 // components prepare (onWillRenderObject), hands the passes to the backend, then the UI, then
 // presents. The window's event pump runs at the start of each frame.
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -76,7 +77,17 @@ public:
 
 private:
     // What the scene walk files a component under; found once per class, not per frame.
-    enum class Kind : unsigned char { Other, Mesh, Camera, Light, Line, Particles, Canvas, Selectable };
+    enum class Kind : unsigned char {
+        Other,
+        Mesh,
+        Camera,
+        Light,
+        Line,
+        Particles,
+        Canvas,
+        Selectable,
+        Batch
+    };
     Kind kindOf(const Component& c);
     void collect();
     void drawFrameTimeOverlay();
@@ -117,6 +128,23 @@ private:
     std::vector<Ref<Component>> hookScratch_;
     std::vector<CameraPass> passes_;  // one per camera drawn, reused frame to frame
     std::vector<LightData> locals_;
+    // Batches (BatchedDraw): their roots by index, each renderer's batch (-1: none), the members
+    // a pass found of each, the parts it gathered and the meshes made of them.
+    struct BatchPart {
+        const Material* material;
+        bool mirrored;
+        const Mesh* mesh;
+        Mat4 model;
+        Color tint;
+    };
+    static constexpr std::size_t kKeptBatchMeshes = 512;
+    const Mesh& batchMesh(const std::vector<const Mesh*>& parts);
+    std::unordered_map<const GameObject*, int> batchRoots_;
+    std::vector<int> rendererBatch_;
+    std::vector<std::vector<MeshRenderer*>> batchMembers_;
+    std::vector<BatchPart> batchParts_;
+    std::vector<const Mesh*> batchMeshKey_;
+    std::map<std::vector<const Mesh*>, std::unique_ptr<Mesh>> batchMeshes_;
 };
 
 // The main camera found by walking the scenes (used when no render service is installed).

@@ -1,7 +1,7 @@
 // The OpenGL backend in a real (hidden) window: needs a display, for example
 // `LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a ctest -L render`. Skipped without one.
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #define STB_IMAGE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -64,7 +64,8 @@ struct WindowFixture : EngineFixture {
     }
     std::string shoot(const std::string& name) {
         // One file per process: the suite may run beside another copy of itself.
-        auto path = (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name)).string();
+        auto path =
+            (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name)).string();
         std::filesystem::remove(path);
         EXPECT_TRUE(renderer->screenshot(path)) << (log().empty() ? "" : log().back());
         return path;
@@ -498,7 +499,8 @@ struct WallInTheSun {
         if (parent) w.setParent(parent);
         w.transform().setPosition({0, 1, 0});
         w.transform().setLocalScale({0.3f, 2, 3});
-        w.add<MeshRenderer>().materials = {std::make_shared<Material>("Standard", Color{0.5f, 0.5f, 0.5f, 1})};
+        w.add<MeshRenderer>().materials = {
+            std::make_shared<Material>("Standard", Color{0.5f, 0.5f, 0.5f, 1})};
         return w;
     }
     WindowFixture& f;
@@ -520,7 +522,8 @@ TEST(Display, AWallsShadowFallsOnPlainAndTexturedFloorsOnEachQuality) {
     floor.mesh = "Plane";
     for (auto& material : {plain, textured})
         for (auto q : {GraphicsQuality::Low, GraphicsQuality::Medium, GraphicsQuality::High}) {
-            SCOPED_TRACE(std::string(material == plain ? "plain" : "textured") + " floor, quality " + std::to_string(int(q)));
+            SCOPED_TRACE(std::string(material == plain ? "plain" : "textured") + " floor, quality " +
+                         std::to_string(int(q)));
             floor.materials = {material};
             f.renderer->setQuality(q);
             f.stepFrames(2);
@@ -547,7 +550,8 @@ TEST(Display, TheKeptStillShadowGoesWithItsWallAndWhatMovesCastsOverIt) {
     auto& floor = f.spawn("Floor");
     floor.setParent(&level);
     floor.add<MeshRenderer>().mesh = "Plane";
-    floor.get<MeshRenderer>()->materials = {std::make_shared<Material>("Standard", Color{0.8f, 0.8f, 0.8f, 1})};
+    floor.get<MeshRenderer>()->materials = {
+        std::make_shared<Material>("Standard", Color{0.8f, 0.8f, 0.8f, 1})};
     GameObject& still = scene.wall("StillWall", &level);
     level.add<StaticOcclusion>();
     ASSERT_TRUE(still.get<MeshRenderer>()->still());
@@ -599,6 +603,73 @@ TEST(Display, ClosedMeshesShowTheirOutsideOnly) {
         EXPECT_GT(centre.r, 0.9f);
         EXPECT_LT(centre.g, 0.1f);
     }
+}
+
+// A batch draws its parts as each would be drawn alone: in place however its limbs are turned,
+// scaled or mirrored, in their own colours and textures, lit by the sun and a lamp alike.
+TEST(Display, ABatchDrawsItsPartsAsTheyAreDrawnAlone) {
+    WindowFixture f;
+    REQUIRE_DISPLAY(f);
+    auto& eye = f.spawn("Eye");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0, 1.0f, -1.5f});
+    eye.transform().lookAt({0, 0.9f, 0});
+    eye.add<Camera>();
+    f.spawn("Sun").transform().setEulerAngles({40, 20, 0});
+    f.e().find("Sun")->add<Light>();
+    auto& lamp = f.spawn("Lamp");
+    lamp.transform().setPosition({0.8f, 1.2f, -0.8f});
+    Light& light = lamp.add<Light>();
+    light.type = LightType::Point;
+    light.range = 3;
+    light.color = {1, 0.5f, 0.2f, 1};
+    auto& root = f.spawn("Body");
+    BatchedDraw& batch = root.add<BatchedDraw>();
+    auto limb = [&](const char* name, const char* mesh, Vec3 at, Vec3 euler, Vec3 scale,
+                    std::vector<const char*> materials) {
+        auto& o = f.e().activeScene().create(name, &root);
+        o.transform().setLocalPosition(at);
+        o.transform().setLocalEulerAngles(euler);
+        o.transform().setLocalScale(scale);
+        auto& mr = o.add<MeshRenderer>();
+        mr.mesh = mesh;
+        for (const char* m : materials) mr.materials.push_back(MaterialLibrary::global().load(m));
+        return &mr;
+    };
+    limb("Chest", "ZombieChest", {0, 0.55f, 0}, {10, 25, 0}, {1.2f, 1, 0.9f},
+         {"ZombieShirt", "ZombieShirt", "ZombieShirt", "ZombieSkin", "ZombieSkin", "ZombieBase"});
+    limb("Arm", "ZombieArm", {0.3f, 1.0f, 0}, {0, 0, 70}, {1, 1.4f, 1}, {"ZombieShirt", "ZombieSkin"});
+    limb("Mirrored", "ZombieArm", {-0.3f, 1.0f, 0}, {0, 0, 70}, {-1, 1.4f, 1}, {"ZombieShirt", "ZombieSkin"});
+    limb("Skull", "ZombieHead", {0, 1.15f, 0}, {0, -30, 15}, {1, 1, 1},
+         {"ZombieSkin", "ZombieSkin", "ZombieBase"});
+    f.stepFrames(2);
+    const auto& passes = f.renderer->lastFrame().passes;
+    ASSERT_FALSE(passes.empty());
+    EXPECT_EQ(passes[0].drawn.size(), 4u) << "every limb is reported drawn";
+    const long batched = f.renderer->backend().stats().draws;
+    Pixels together = readPng(f.shoot("grimshot_display_batch.png"));
+    batch.setEnabled(false);
+    f.stepFrames(2);
+    const long alone = f.renderer->backend().stats().draws - batched;
+    Pixels apart = readPng(f.shoot("grimshot_display_apart.png"));
+    EXPECT_LT(batched * 2, alone) << "the batch draws a few times where its parts draw many";
+    root.setActive(false);
+    f.stepFrames(1);
+    Pixels empty = readPng(f.shoot("grimshot_display_nobody.png"));
+    // Pixels of two pictures that differ by more than a few levels in a channel.
+    auto differing = [](const Pixels& a, const Pixels& b) {
+        long n = 0;
+        for (std::size_t i = 0; i + 3 < std::min(a.rgba.size(), b.rgba.size()); i += 4) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
+            n += d > 12;
+        }
+        return n;
+    };
+    const long pixels = long(together.rgba.size() / 4);
+    ASSERT_EQ(together.rgba.size(), apart.rgba.size());
+    EXPECT_GT(differing(apart, empty), pixels / 20) << "the body covers a good part of the view";
+    EXPECT_LT(differing(together, apart), pixels / 200) << "a pixel in two hundred may differ, at an edge";
 }
 
 }  // namespace

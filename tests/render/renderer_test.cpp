@@ -1,5 +1,8 @@
 // The frame: cameras by depth, onPreCull then onWillRenderObject per camera, culling by layer
 // mask and view, replacement shaders, render targets.
+#include <map>
+#include <numeric>
+
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/motion_blur.h"
@@ -158,6 +161,94 @@ TEST(Renderer, PartsAreSizedAndCulledOneByOne) {
     EXPECT_GT(close.opaque.size(), 0u);
     EXPECT_LT(close.opaque.size(), parts);
     EXPECT_EQ(f.backend->lastPasses().at(0).opaque.size(), parts);
+}
+
+// Under a BatchedDraw the lit opaque parts go as a draw per material (and per mirrored or not),
+// each part at its own place and colour, up to a batch's most; see-through and unlit parts, and
+// parts of another view's replacement shader, draw alone; a hidden limb is left out.
+TEST(Renderer, ABatchGathersItsLitPartsIntoADrawPerMaterial) {
+    RenderFixture f;
+    f.camera("Eye", {0, 1, -10});
+    auto skin = std::make_shared<Material>("Standard"), cloth = std::make_shared<Material>("Standard");
+    auto glass = std::make_shared<Material>("Standard", Color{1, 1, 1, 0.5f});
+    glass->transparent = true;
+    auto flat = std::make_shared<Material>("Unlit");
+    auto& root = f.spawn("Body");
+    root.add<BatchedDraw>();
+    std::vector<MeshRenderer*> limbs;
+    auto limb = [&](Vec3 at, Vec3 scale, std::vector<MaterialRef> materials, std::string mesh = "Cube") {
+        auto& o = f.e().activeScene().create("Limb" + std::to_string(limbs.size()), &root);
+        o.transform().setLocalPosition(at);
+        o.transform().setLocalScale(scale);
+        auto& mr = o.add<MeshRenderer>();
+        mr.mesh = std::move(mesh);
+        mr.materials = std::move(materials);
+        limbs.push_back(&mr);
+        return &mr;
+    };
+    limb({0, 0, 0}, {1, 1, 1}, {skin, cloth}, "Zombie");  // part 0 skin, the rest cloth
+    limb({1, 0, 0}, {1, 2, 1}, {skin});
+    limb({-1, 0, 0}, {-1, 1, 1}, {skin});  // mirrored
+    limb({0, 1, 0}, {1, 1, 1}, {glass});
+    limb({0, 2, 0}, {1, 1, 1}, {flat});
+    MeshRenderer* hidden = limb({0, 3, 0}, {1, 1, 1}, {cloth});
+    hidden->setEnabled(false);
+    const Model* zombie = MeshLibrary::global().model("Zombie");
+    ASSERT_GT(zombie->parts.size(), 2u);
+    f.stepFrames(1);
+    {
+        auto& pass = f.backend->lastPasses().at(0);
+        std::map<std::pair<const Material*, bool>, std::vector<const DrawItem*>> batches;
+        std::size_t alone = 0;
+        for (const DrawItem& d : pass.opaque) {
+            if (!d.poseCount) {
+                ++alone;
+                EXPECT_EQ(d.material, flat.get());
+                continue;
+            }
+            const PartPose& first = pass.poses.at(d.firstPose);
+            batches[{d.material, glm::determinant(glm::mat3(first.model)) < 0}].push_back(&d);
+            // The batch's mesh holds each part's vertices, numbered with its pose.
+            ASSERT_EQ(d.mesh->part.size(), d.mesh->vertices.size());
+            EXPECT_EQ(d.mesh->part.back(), float(d.poseCount - 1));
+        }
+        EXPECT_EQ(alone, 1u) << "the unlit limb";
+        ASSERT_EQ(pass.transparent.size(), 1u);
+        ASSERT_EQ(batches.size(), 3u) << "skin, cloth and the mirrored skin";
+        auto batchOf = [&](const MaterialRef& m, bool mirrored) {
+            return batches[{m.get(), mirrored}].at(0);
+        };
+        const DrawItem& skinDraw = *batchOf(skin, false);
+        ASSERT_EQ(skinDraw.poseCount, 2u) << "the zombie's first part and the tall limb";
+        expectNear(pass.poses[skinDraw.firstPose].model,
+                   limbs[0]->transform().localToWorldMatrix() * zombie->parts[0].local);
+        EXPECT_EQ(pass.poses[skinDraw.firstPose].tint, zombie->parts[0].color);
+        expectNear(pass.poses[skinDraw.firstPose + 1].model, limbs[1]->transform().localToWorldMatrix());
+        EXPECT_EQ(batchOf(skin, true)->poseCount, 1u);
+        EXPECT_EQ(batchOf(cloth, false)->poseCount, zombie->parts.size() - 1)
+            << "the hidden limb's cloth is not drawn";
+        EXPECT_EQ(f.drawnBy(*f.e().find("Eye")->get<Camera>()).size(), 5u);
+    }
+    // More parts of one material than a batch holds go in several draws.
+    for (int i = 0; i < int(kPartsPerBatch) + 6; ++i)
+        limb({0, 0, float(i) * 0.1f}, {0.1f, 0.1f, 0.1f}, {cloth});
+    f.stepFrames(1);
+    std::vector<std::uint32_t> clothDraws;
+    for (const DrawItem& d : f.backend->lastPasses().at(0).opaque)
+        if (d.material == cloth.get()) clothDraws.push_back(d.poseCount);
+    std::sort(clothDraws.begin(), clothDraws.end());
+    const std::uint32_t clothParts = std::uint32_t(zombie->parts.size() - 1 + kPartsPerBatch + 6);
+    ASSERT_EQ(clothDraws.size(), (clothParts + kPartsPerBatch - 1) / kPartsPerBatch);
+    EXPECT_EQ(clothDraws.back(), kPartsPerBatch);
+    EXPECT_EQ(std::accumulate(clothDraws.begin(), clothDraws.end(), 0u), clothParts);
+    // Out of view the whole batch is left out; with the component off each part draws alone.
+    root.transform().setPosition({0, 0, -30});
+    f.stepFrames(1);
+    EXPECT_TRUE(f.backend->lastPasses().at(0).opaque.empty());
+    root.transform().setPosition({0, 0, 0});
+    root.get<BatchedDraw>()->setEnabled(false);
+    f.stepFrames(1);
+    for (const DrawItem& d : f.backend->lastPasses().at(0).opaque) EXPECT_EQ(d.poseCount, 0u);
 }
 
 TEST(Renderer, TargetsLightsAndEffectsReachThePass) {
