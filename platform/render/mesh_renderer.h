@@ -64,9 +64,10 @@ private:
 
 // Put `BatchedDraw` on the root of something made of many small renderers that move apart (a
 // zombie's limbs). The lit parts under it go to the GPU in a draw per material, each part moved
-// by its own matrix in the vertex shader, instead of a draw each: a draw costs the sending thread
-// far more than a part's few hundred vertices. They are culled, sized and lit as one, by the
-// bounds of them all; see-through and unlit parts draw on their own as before.
+// by its own matrix in the vertex shader, instead of a draw each: a phone's driver, and a browser
+// that checks every call, spend more on a draw than on a part's few hundred vertices. They are
+// culled, sized and lit as one, by the bounds of them all; see-through and unlit parts, and parts
+// with meshes of their renderer's own (baked), draw on their own as before.
 class BatchedDraw : public Component {
 public:
     static void reflect(Reflect<BatchedDraw>&) {}

@@ -112,7 +112,7 @@ struct CameraPass {
 struct FrameStats {
     long frames = 0;
     long passes = 0;
-    long draws = 0;  // mesh draws (a model draws once per part)
+    long draws = 0;  // mesh draws (a model draws once per part, a batch once per material)
     long lines = 0;
     long particles = 0;
     long uiQuads = 0;

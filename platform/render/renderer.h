@@ -137,7 +137,7 @@ private:
         Mat4 model;
         Color tint;
     };
-    static constexpr std::size_t kKeptBatchMeshes = 512;
+    static constexpr std::size_t kKeptBatchMeshes = 256;
     const Mesh& batchMesh(const std::vector<const Mesh*>& parts);
     std::unordered_map<const GameObject*, int> batchRoots_;
     std::vector<int> rendererBatch_;
