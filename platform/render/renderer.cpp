@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <tuple>
 
 #include "platform/core/screen_notice.h"
 #include "platform/render/camera.h"
@@ -537,20 +539,17 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
             report.drawn.push_back(&mr->gameObject());
             place(mr, lightBits, depth, false, true);
         }
-        // A draw for each material (and for mirrored parts, whose triangles turn the other way),
-        // of at most kPartsPerBatch parts.
-        std::stable_sort(batchParts_.begin() + std::ptrdiff_t(first), batchParts_.end(),
-                         [](const BatchPart& a, const BatchPart& b) {
-                             return a.material != b.material ? a.material < b.material
-                                                             : a.mirrored < b.mirrored;
-                         });
+        // A draw for each material (and for mirrored parts, whose triangles turn the other way,
+        // and open ones, seen from both sides), of at most kPartsPerBatch parts.
+        auto kind = [](const BatchPart& p) { return std::tuple(p.material, p.mirrored, p.mesh->twoSided); };
+        std::stable_sort(
+            batchParts_.begin() + std::ptrdiff_t(first), batchParts_.end(),
+            [&](const BatchPart& a, const BatchPart& b) { return std::less<>()(kind(a), kind(b)); });
         for (std::size_t i = first; i < batchParts_.size();) {
             std::size_t j = i;
             batchMeshKey_.clear();
             while (j < batchParts_.size() && j - i < kPartsPerBatch &&
-                   batchParts_[j].material == batchParts_[i].material &&
-                   batchParts_[j].mirrored == batchParts_[i].mirrored &&
-                   batchParts_[j].mesh->twoSided == batchParts_[i].mesh->twoSided)
+                   kind(batchParts_[j]) == kind(batchParts_[i]))
                 batchMeshKey_.push_back(batchParts_[j++].mesh);
             DrawItem& item = pass.opaque.emplace_back();
             item.mesh = &batchMesh(batchMeshKey_);
