@@ -190,7 +190,7 @@ const Model* MeshLibrary::model(std::string_view name, std::string* error) {
     auto model = std::make_unique<Model>();
     model->name = std::string(name);
     if (const Mesh* p = primitive(name)) {
-        model->parts.push_back({p, Mat4(1.0f), Color{}});
+        model->parts.push_back({p, Mat4(1.0f), Color{}, nullptr});
     } else {
         if (!safeName(name)) return fail("bad mesh name \"" + std::string(name) + "\"");
         auto folder = findRenderAssetFolder("models");

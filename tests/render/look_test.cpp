@@ -250,7 +250,9 @@ TEST(Overdraw, AViewALaterOneClearsOverWholeIsNotDrawn) {
         const auto& passes = s.backend->lastPasses();
         ASSERT_EQ(passes.size(), c.drawn);
         EXPECT_EQ(passes.back().camera, &later);
-        if (c.drawn == 2 && !c.target) EXPECT_EQ(passes.back().sharesShadowMap, c.at == s.eye->transform().position());
+        if (c.drawn == 2 && !c.target) {
+            EXPECT_EQ(passes.back().sharesShadowMap, c.at == s.eye->transform().position());
+        }
         EXPECT_EQ(hooks, 1) << "the hidden view is still collected";
     }
 }

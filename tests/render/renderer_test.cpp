@@ -138,7 +138,9 @@ TEST(Renderer, PartsAreSizedAndCulledOneByOne) {
         f.stepFrames(1);
         auto& pass = f.backend->lastPasses().at(0);
         ASSERT_EQ(pass.opaque.size(), c.drawn ? 1u : 0u);
-        if (c.drawn) EXPECT_EQ(pass.opaque[0].mesh, c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(pass.opaque[0].mesh, c.drawn);
+        }
     }
     // Near the eye, a ball a metre across still casts with the coarse mesh: the shadow map's
     // texels are centimetres wide.
