@@ -179,6 +179,7 @@ void playLevel(benchmark::State& state, const SceneChoice& choice, int level,
     state.counters["passes"] = double(after.passes - before.passes) / shown;
     state.counters["casters"] = double(after.casters - before.casters) / shown;
     state.counters["still_shadow_redraws"] = double(after.stillShadowDraws - before.stillShadowDraws) / shown;
+    state.counters["finish_ms"] = (after.finishMs - before.finishMs) / shown;
 }
 
 void BM_HeaviestShippedLevel(benchmark::State& state) {

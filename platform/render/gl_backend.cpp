@@ -1195,6 +1195,7 @@ private:
     void resolve() {
         if (resolved_) return;
         resolved_ = true;
+        const auto started = std::chrono::steady_clock::now();
         const Surface src = surfaceOf(*frame_);
         const Surface dst = finalSurface();
         glDisable(GL_SCISSOR_TEST);
@@ -1242,6 +1243,8 @@ private:
         }
         glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
         glViewport(0, 0, dst.width, dst.height);
+        stats_.finishMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     }
 
     // Each face's atlas goes to the GPU the first time a text of it is drawn.

@@ -118,6 +118,11 @@ struct FrameStats {
     long uiQuads = 0;
     long stillShadowDraws = 0;  // times the still geometry was drawn into the sun's map afresh
     long casters = 0;           // parts drawn into shadow maps (in one draw a map), the still included
+    // Milliseconds the sending thread spent putting the finished 3D view on the window (edge
+    // smoothing and scaling up). A software renderer's thread mostly waits there for its drawing
+    // threads to finish the view: what it takes tells a frame bound by their pixels from one
+    // bound by what is sent.
+    double finishMs = 0;
 };
 
 class RenderBackend {
