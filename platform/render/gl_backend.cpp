@@ -244,8 +244,7 @@ public:
         smoothed_.reset();
         shadowTarget_.reset();
         stillShadowTarget_.reset();
-        for (Program* p :
-             {&unlit_, &rain_, &depth_, &depthParts_, &sky_, &copy_, &sprite_, &fxaaMark_, &fxaa_})
+        for (Program* p : {&unlit_, &rain_, &depth_, &sky_, &copy_, &sprite_, &fxaaMark_, &fxaa_})
             glDeleteProgram(p->id);
         for (auto* cache : {&lit_, &sprites_, &skies_})
             for (auto& [key, p] : *cache) glDeleteProgram(p.id);
@@ -262,7 +261,6 @@ public:
         for (Build b : {Build{&unlit_, glsl::kMeshVertex, glsl::kUnlitFragment, "Unlit"},
                         Build{&rain_, glsl::kRainVertex, glsl::kRainFragment, "Rain"},
                         Build{&depth_, glsl::kMeshVertex, glsl::kDepthFragment, "DepthOnly"},
-                        Build{&depthParts_, glsl::kPartsVertex, glsl::kDepthFragment, "DepthOnly batch"},
                         Build{&sky_, glsl::kSkyVertex, glsl::kSkyFragment, "Sky"},
                         Build{&copy_, glsl::kScreenVertex, glsl::kCopyFragment, "Copy"},
                         Build{&sprite_, glsl::kSpriteVertex, glsl::kSpriteFragment, "Sprite"},
@@ -274,8 +272,10 @@ public:
                 return false;
             }
         }
-        // The commonest variant of the lit shader now, so that a fault in it shows at start.
+        // The commonest variants of the lit shader now, for parts alone and in a batch, so that a
+        // fault in them (a batch's arrays past the driver's uniforms) shows at start.
         if (!litProgram(4, true, false, true, 0, false, error)) return false;
+        if (!litProgram(4, true, false, true, 0, true, error)) return false;
         if (&spriteProgram(2, 0, false, error) == &sprite_) return false;
         glGenVertexArrays(1, &emptyVao_);
         start_ = std::chrono::steady_clock::now();
@@ -623,7 +623,7 @@ private:
                         GLuint& normal) {
         image = normal = 0;
         const std::string& shader = item.shader;
-        if (depthOnly || shader == "DepthOnly") return item.poseCount ? depthParts_ : depth_;
+        if (depthOnly || shader == "DepthOnly") return depth_;
         if (shader == "Rain") return rain_;
         if (shader != "Standard") return unlit_;  // "Unlit", "Particle", "Additive", "UI" and unknown names
         const Material& m = *item.material;
@@ -634,8 +634,7 @@ private:
         // A variant that would not build falls back to the plain colour.
         Program* p = litProgram(taps, image != 0, normal != 0, pass.hasSun, std::popcount(item.lights),
                                 item.poseCount > 0);
-        // A batch is only drawn lit (or into depth): the unlit shader has no parts.
-        return p ? *p : item.poseCount ? depthParts_ : unlit_;
+        return p ? *p : unlit_;
     }
 
     void setCommon(Program& p, const CameraPass& pass, const Mat4& viewProjection) {
@@ -685,6 +684,8 @@ private:
         glUniform4fv(p.loc("uLightSpot"), GLsizei(kLightsPerDraw), &spot[0][0]);
     }
 
+    static_assert(kPartsPerBatch == 24, "GS_PARTS_GLSL sizes the shaders' arrays for a batch");
+
     // A batch's part matrices, their normals' and their colours (the material's paint `paint`
     // times each part's tint, linear).
     void setPoses(Program& p, const CameraPass& pass, const DrawItem& item, Color paint) {
@@ -702,14 +703,17 @@ private:
         }
         glUniformMatrix4fv(p.loc("uParts"), GLsizei(n), GL_FALSE, &models[0][0][0]);
         glUniformMatrix3fv(p.loc("uPartNormals"), GLsizei(n), GL_FALSE, &normals[0][0][0]);
-        if (p.lit) glUniform4fv(p.loc("uPartColors"), GLsizei(n), &colors[0][0]);
+        glUniform4fv(p.loc("uPartColors"), GLsizei(n), &colors[0][0]);
     }
 
     void drawItem(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection, bool depthOnly) {
         if (!item.mesh || !item.material) return;
-        ++stats_.draws;
         GLuint colourMap = 0, normalMap = 0;
         Program& p = programFor(pass, item, depthOnly, colourMap, normalMap);
+        // Only the lit shader moves a batch's parts: the renderer gathers batches for views that
+        // draw colour, and a lit variant that did not build leaves its batches out.
+        if (item.poseCount && !p.lit) return;
+        ++stats_.draws;
         if (current_ != &p) {
             glUseProgram(p.id);
             current_ = &p;
@@ -1284,7 +1288,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     ContextLife alive_ = std::make_shared<bool>(true);
     std::unique_ptr<RenderTexture> frame_;
-    Program unlit_, rain_, depth_, depthParts_, sky_, copy_, sprite_, fxaaMark_, fxaa_;
+    Program unlit_, rain_, depth_, sky_, copy_, sprite_, fxaaMark_, fxaa_;
     std::map<int, Program> lit_;      // the lit shader's variants
     std::map<int, Program> sprites_;  // the sprite shader's variants by spriteKey
     std::map<int, Program> skies_;    // the sky's variants

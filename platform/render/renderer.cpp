@@ -479,7 +479,7 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
             // A batch holds the library's meshes only: a renderer's own (baked) may go at any time.
             if (batch && full == part.mesh && !mat->transparent && mat->shader == "Standard") {
                 batchParts_.push_back(
-                    {mat, glm::determinant(glm::mat3(partWorld)) < 0, mesh, partWorld, part.color});
+                    {mat, glm::determinant(glm::mat3(partWorld)) < 0, mesh, {partWorld, part.color}});
                 continue;
             }
             auto& list = mat->transparent && replacement.empty() ? pass.transparent : pass.opaque;
@@ -520,14 +520,12 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
     for (auto& members : batchMembers_) {
         if (members.empty()) continue;
         // The bounds of them all: the sphere about the middle of their centres that holds each.
+        memberBounds_.clear();
         Vec3 centre(0);
-        for (MeshRenderer* mr : members) centre += mr->worldBounds().first;
+        for (MeshRenderer* mr : members) centre += memberBounds_.emplace_back(mr->worldBounds()).first;
         centre /= float(members.size());
         float radius = 0;
-        for (MeshRenderer* mr : members) {
-            auto [c, r] = mr->worldBounds();
-            radius = std::max(radius, glm::length(c - centre) + r);
-        }
+        for (auto [c, r] : memberBounds_) radius = std::max(radius, glm::length(c - centre) + r);
         if (!frustum.visible(centre, radius)) continue;
         const std::uint8_t lightBits = lightsReaching(centre, radius);
         const float depth = glm::dot(centre - pass.position, forward);
@@ -561,7 +559,7 @@ void Renderer::collectCamera(Camera& cam, std::size_t index) {
             item.shader = item.material->shader;
             item.firstPose = std::uint32_t(pass.poses.size());
             item.poseCount = std::uint32_t(j - i);
-            for (; i < j; ++i) pass.poses.push_back({batchParts_[i].model, batchParts_[i].tint});
+            for (; i < j; ++i) pass.poses.push_back(batchParts_[i].pose);
         }
     }
     // Sorted in place: the sequence breaks ties so equal depths keep the order they came in.

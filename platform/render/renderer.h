@@ -129,19 +129,19 @@ private:
     std::vector<CameraPass> passes_;  // one per camera drawn, reused frame to frame
     std::vector<LightData> locals_;
     // Batches (BatchedDraw): their roots by index, each renderer's batch (-1: none), the members
-    // a pass found of each, the parts it gathered and the meshes made of them.
+    // a pass found of each (and their bounds), the parts it gathered and the meshes made of them.
     struct BatchPart {
         const Material* material;
         bool mirrored;
         const Mesh* mesh;
-        Mat4 model;
-        Color tint;
+        PartPose pose;
     };
     static constexpr std::size_t kKeptBatchMeshes = 256;
     const Mesh& batchMesh(const std::vector<const Mesh*>& parts);
     std::unordered_map<const GameObject*, int> batchRoots_;
     std::vector<int> rendererBatch_;
     std::vector<std::vector<MeshRenderer*>> batchMembers_;
+    std::vector<std::pair<Vec3, float>> memberBounds_;  // of one batch's members
     std::vector<BatchPart> batchParts_;
     std::vector<const Mesh*> batchMeshKey_;
     std::map<std::vector<const Mesh*>, std::unique_ptr<Mesh>> batchMeshes_;
